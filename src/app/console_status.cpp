@@ -1,0 +1,68 @@
+// The status of a book run on a terminal.
+#include "app/console_status.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace kindrex {
+namespace {
+volatile std::sig_atomic_t gStopPressed = 0;
+void OnInterrupt(int) { gStopPressed = 1; }
+
+// Names and places are code page 437 bytes; the terminal shows UTF-8. The
+// progress line only needs to be legible, so other bytes show as "?".
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) out += (c >= 32 && c < 127) ? c : '?';
+  return out;
+}
+}  // namespace
+
+ConsoleStatus::ConsoleStatus() : terminal_(::isatty(STDERR_FILENO) != 0) {
+  gStopPressed = 0;
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+ConsoleStatus::~ConsoleStatus() {
+  Finish();
+  std::signal(SIGINT, SIG_DFL);
+}
+
+void ConsoleStatus::Show(std::string_view name, std::string_view value) {
+  if (name == "LABEL4") {
+    page_ = Printable(value);
+  } else if (name == "LABEL6") {
+    workingOn_ = Printable(value);
+  } else if (name == "LABEL8") {
+    processing_ = Printable(value);
+  } else if (name == "LABEL10") {
+    indexed_ = Printable(value);
+  } else {
+    return;
+  }
+  Redraw();
+}
+
+bool ConsoleStatus::StopRequested() { return gStopPressed != 0; }
+
+void ConsoleStatus::Redraw() {
+  if (!terminal_) return;
+  std::string line = "page " + page_ + "  " + workingOn_ + "  " + processing_;
+  if (!indexed_.empty()) line += "  indexed " + indexed_;
+  if (line.size() > 79) line.resize(79);
+  std::fprintf(stderr, "\r\x1b[K%s", line.c_str());
+  std::fflush(stderr);
+  drawn_ = true;
+}
+
+void ConsoleStatus::Finish() {
+  if (drawn_) std::fputs("\r\x1b[K", stderr);
+  drawn_ = false;
+}
+
+}  // namespace kindrex

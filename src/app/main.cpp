@@ -1,0 +1,134 @@
+// kindrex: the command. `kindrex book` writes a book from the settings of a
+// folder, `kindrex setup` prepares a folder, `kindrex demo` builds the demo.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/console_status.h"
+#include "common/error.h"
+#include "common/files.h"
+#include "database/demo_family.h"
+#include "generator/book_run.h"
+#include "settings/settings.h"
+#include "settings/setup.h"
+
+namespace fs = std::filesystem;
+using namespace kindrex;
+
+namespace {
+
+// "PRINT OTHER PAGES" on the terminal; without one the answer is OK.
+bool AskBackPages(bool noBackPages) {
+  if (noBackPages) return false;
+  if (::isatty(STDIN_FILENO) == 0) return true;
+  std::cerr << "PRINT OTHER PAGES: Turn paper over to print rest of Book.\n"
+               "Press Enter for OK, or type c and Enter to cancel: "
+            << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer)) return false;
+  return answer.empty() || (answer[0] != 'c' && answer[0] != 'C');
+}
+
+int RunBook(const fs::path& dir, bool noBackPages) {
+  ConsoleStatus status;
+  BookRun run(dir, status, [noBackPages] { return AskBackPages(noBackPages); });
+  const BookRun::Result result = run.GenerateBook();
+  status.Finish();
+  if (result == BookRun::Result::kStopped) {
+    std::cerr << "kindrex: stopped; " << run.Destination()
+              << " holds the pages written so far.\n";
+    return 130;
+  }
+  std::cout << "The book is in " << run.Destination() << "\n";
+  return 0;
+}
+
+int RunSetup(const fs::path& dir, const std::optional<fs::path>& data) {
+  const SetupResult result = WriteSetupFiles(dir, data);
+  for (const std::string& name : result.written) std::cout << "wrote " << (dir / name).string() << "\n";
+  for (const std::string& name : result.kept) {
+    std::cout << "kept the existing " << (dir / name).string() << "\n";
+  }
+  return 0;
+}
+
+// Fills in a value of a freshly written settings file.
+void SetDemoValue(std::string& text, const std::string& key, const std::string& value) {
+  const std::string line = "\r\n" + key;
+  const size_t at = text.find(line);
+  if (at == std::string::npos) return;
+  const size_t valueStart = at + line.size();
+  const size_t end = text.find("\r\n", valueStart);
+  text.replace(valueStart, end - valueStart, value);
+}
+
+int RunDemo(const fs::path& dir) {
+  const fs::path family = dir / "family";
+  const unsigned persons = WriteDemoFamily(family);
+  const SetupResult result = WriteSetupFiles(dir, family);
+  const bool freshSettings =
+      std::find(result.written.begin(), result.written.end(), std::string(kSettingsFileName)) !=
+      result.written.end();
+  if (freshSettings) {
+    const fs::path ini = dir / std::string(kSettingsFileName);
+    std::string text = ReadWholeFile(ini, "settings file");
+    SetDemoValue(text, "CapitalizeSurname=", "1");
+    SetDemoValue(text, "Title=", "The Descendants of Captain Josiah Ashworth of Marblehead");
+    SetDemoValue(text, "Header=", "1,The Ashworth Family");
+    SetDemoValue(text, "IndexHeader=", "Index of Names");
+    SetDemoValue(text, "RecordNumber=", "1");
+    SetDemoValue(text, "IncludeIntroductory=", "1");
+    WriteFileDurably(dir / std::string(kSettingsTempName), ini, text);
+  }
+  std::cout << "The demo family (" << persons << " persons) is in " << family.string()
+            << "; the settings are in " << (dir / std::string(kSettingsFileName)).string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Kindrex 2.0: descendants books from a family-history database"};
+  app.require_subcommand(0, 1);
+
+  auto* book = app.add_subcommand("book", "Write the book the settings file describes");
+  std::string bookDir = ".";
+  bool noBackPages = false;
+  book->add_option("--dir", bookDir, "Folder of KINDREX.INI and the working files")
+      ->check(CLI::ExistingDirectory);
+  book->add_flag("--no-back-pages", noBackPages,
+                 "Two-sided printing: do not print the held-back back pages");
+
+  auto* setup = app.add_subcommand("setup", "Write the default settings and lists into a folder");
+  std::string setupDir = ".";
+  std::string dataFolder;
+  setup->add_option("dir", setupDir, "Folder to prepare (created when missing)");
+  setup->add_option("--data", dataFolder, "Folder of the family database to select")
+      ->check(CLI::ExistingDirectory);
+
+  auto* demo = app.add_subcommand("demo", "Build the demo family and its settings in a folder");
+  std::string demoDir = "demo";
+  demo->add_option("dir", demoDir, "Folder for the demo (created when missing)");
+
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    if (book->parsed()) return RunBook(bookDir, noBackPages);
+    if (setup->parsed()) {
+      return RunSetup(setupDir, dataFolder.empty() ? std::nullopt
+                                                   : std::optional<fs::path>(dataFolder));
+    }
+    if (demo->parsed()) return RunDemo(demoDir);
+  } catch (const KindrexError& error) {
+    std::cerr << "kindrex: " << error.what() << "\n";
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << "kindrex: unexpected failure: " << error.what() << "\n";
+    return 1;
+  }
+  std::cout << app.help();
+  return 0;
+}

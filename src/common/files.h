@@ -1,0 +1,30 @@
+// Small file-system helpers shared by the modules.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kindrex {
+
+// The path of the file `name` in `folder`, matched without regard to letter
+// case (a database copied from an old system may be called INDIV2.DAT). An
+// exact match wins; otherwise the first case-insensitive match in the folder.
+// Empty when no such regular file exists.
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
+                                                    std::string_view name);
+
+// Reads a whole file as bytes; throws KindrexError naming `what` on failure.
+std::string ReadWholeFile(const std::filesystem::path& path, std::string_view what);
+
+// Replaces `target` with `bytes` so that a crash never leaves a half-written
+// file: the bytes go to `temporary`, are flushed to disk, and `temporary` is
+// then renamed over `target`. Throws KindrexError on failure (and removes
+// `temporary`, leaving `target` as it was).
+void WriteFileDurably(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                      std::string_view bytes);
+
+// Turns LF line ends into CR LF (lines already ending in CR LF stay as they are).
+std::string ToCrLf(std::string_view text);
+
+}  // namespace kindrex

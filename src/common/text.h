@@ -1,0 +1,23 @@
+// Text helpers over single-byte strings (PC code page 437 bytes pass through).
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kindrex {
+
+// Removes trailing blanks (character 32 only).
+std::string TrimRight(std::string_view text);
+// Removes leading blanks (character 32 only).
+std::string TrimLeft(std::string_view text);
+
+// The number at the start of `text`, as the settings and dialogs read numbers:
+// leading blanks skipped, an optional sign, decimal digits with an optional
+// fraction, conversion stopping at the first other character; rounded to the
+// nearest whole number (halves away from zero). Empty or non-numeric text is 0.
+// Values beyond the range of a 32-bit integer are clamped to it.
+long NumberAtStart(std::string_view text);
+
+// Unsigned decimal text of a number, without leading blanks.
+std::string Decimal(long value);
+
+}  // namespace kindrex

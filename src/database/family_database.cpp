@@ -1,0 +1,230 @@
+// Reading the family database: one read-only descriptor per file, records read
+// by position with pread, and the text and list operations built on them.
+#include "database/family_database.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bitset>
+#include <cerrno>
+#include <cstring>
+
+#include "common/error.h"
+#include "common/files.h"
+
+namespace kindrex {
+namespace {
+
+// One bit per possible 16-bit reference: a walk visits each record at most
+// once, so a chain that comes back on itself ends instead of looping.
+class VisitedRefs {
+ public:
+  // True the first time `ref` is seen.
+  bool FirstVisit(std::uint16_t ref) {
+    if (bits_.test(ref)) return false;
+    bits_.set(ref);
+    return true;
+  }
+
+ private:
+  std::bitset<65536> bits_;
+};
+
+}  // namespace
+
+const QualifierWords& ShortQualifierWords() {
+  static const QualifierWords words = {"Bef", "Abt", "", "Aft"};
+  return words;
+}
+
+const MonthNames& DialogMonthNames() {
+  static const MonthNames names = {"Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
+                                   "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+  return names;
+}
+
+std::string DecodeDate(const PackedDate& date, const QualifierWords& qualifierWords,
+                       const MonthNames& monthNames) {
+  std::string text;
+  const int day = date.Day();
+  const int month = date.Month();
+  const int year = date.Year();
+  if (day != 0) text = " " + std::to_string(day);
+  // Month values 13 to 31 fit in the field but name no month.
+  if (month >= 1 && month <= 12) text += " " + monthNames[month - 1];
+  if (year != 0) text += " " + std::to_string(year);
+  // The text already begins with a blank, so the word goes straight in front.
+  if (!text.empty()) text = qualifierWords[date.Qualifier()] + text;
+  if (date.AlternateOffset() != 0) text += "/" + std::to_string(year + date.AlternateOffset());
+  return text;
+}
+
+int DateYear(const PackedDate& date) { return date.Year(); }
+
+FamilyDatabase::~FamilyDatabase() { Close(); }
+
+void FamilyDatabase::Open(const std::filesystem::path& folder, bool includeNotes) {
+  Close();
+  struct Wanted {
+    File* file;
+    std::string_view name;
+    std::size_t recordLength;
+  };
+  const Wanted wanted[] = {
+      {&individuals_, kIndividualFile, kIndividualLength},
+      {&marriages_, kMarriageFile, kMarriageLength},
+      {&names_, kNameFile, kNameLength},
+      {&notes_, kNoteFile, kNoteLength},
+  };
+  try {
+    for (const Wanted& w : wanted) {
+      if (w.file == &notes_ && !includeNotes) continue;
+      const auto path = FindFileNoCase(folder, w.name);
+      if (!path) {
+        throw KindrexError("The family database file " + std::string(w.name) + " is missing in " +
+                           folder.string() + ".");
+      }
+      const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        throw KindrexError("Cannot open the family database file " + path->string() + ": " +
+                           std::strerror(errno) + ".");
+      }
+      w.file->fd = fd;
+      w.file->recordLength = w.recordLength;
+      struct stat info {};
+      if (::fstat(fd, &info) != 0) {
+        throw KindrexError("Cannot read the family database file " + path->string() + ": " +
+                           std::strerror(errno) + ".");
+      }
+      // A partial record at the end of the file is not counted.
+      w.file->records = static_cast<std::uint64_t>(info.st_size) / w.recordLength;
+    }
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void FamilyDatabase::Close() {
+  for (File* file : {&individuals_, &marriages_, &names_, &notes_}) {
+    if (file->fd >= 0) ::close(file->fd);
+    *file = File{};
+  }
+}
+
+bool FamilyDatabase::IsOpen() const { return individuals_.fd >= 0; }
+
+unsigned FamilyDatabase::IndividualCount() const {
+  return individuals_.records == 0 ? 0 : static_cast<unsigned>(individuals_.records - 1);
+}
+
+bool FamilyDatabase::HasIndividual(Rin rin) const { return rin != 0 && rin < individuals_.records; }
+
+bool FamilyDatabase::ReadRecord(const File& file, std::uint32_t ref, char* out) const {
+  std::memset(out, 0, file.recordLength);
+  if (file.fd < 0 || ref >= file.records) return false;
+  const off_t offset = static_cast<off_t>(ref) * static_cast<off_t>(file.recordLength);
+  std::size_t done = 0;
+  while (done < file.recordLength) {
+    const ssize_t n =
+        ::pread(file.fd, out + done, file.recordLength - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The file shrank or cannot be read: treat the record as absent.
+      std::memset(out, 0, file.recordLength);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+IndividualRecord FamilyDatabase::ReadIndividual(Rin rin) const {
+  char bytes[kIndividualLength];
+  ReadRecord(individuals_, rin, bytes);
+  return DecodeIndividual(bytes);
+}
+
+MarriageRecord FamilyDatabase::ReadMarriage(Mrin mrin) const {
+  char bytes[kMarriageLength];
+  ReadRecord(marriages_, mrin, bytes);
+  return DecodeMarriage(bytes);
+}
+
+std::string FamilyDatabase::ReadNameText(NameRef ref) const {
+  if (ref == 0) return {};
+  char bytes[kNameLength];
+  ReadRecord(names_, ref, bytes);
+  return DecodeNameText(bytes);
+}
+
+NoteRecord FamilyDatabase::ReadNoteBlock(NoteRef ref) const {
+  char bytes[kNoteLength];
+  ReadRecord(notes_, ref, bytes);
+  return DecodeNote(bytes);
+}
+
+std::string FamilyDatabase::AssembleGivenNames(const IndividualRecord& individual) const {
+  std::string names;
+  for (NameRef ref :
+       {individual.GivenNameRef1, individual.GivenNameRef2, individual.GivenNameRef3}) {
+    if (ref == 0) continue;
+    if (!names.empty()) names += ' ';
+    names += ReadNameText(ref);
+  }
+  return names;
+}
+
+std::string FamilyDatabase::AssemblePlace(
+    const PlaceRefs& place,
+    const std::function<std::string(const std::string&)>& abbreviatePart) const {
+  std::string text;
+  for (std::size_t part = 0; part < place.parts.size(); ++part) {
+    const NameRef ref = place.parts[part];
+    if (ref == 0) continue;
+    std::string word = ReadNameText(ref);
+    // Only parts 3 and 4 (the larger regions) are ever abbreviated.
+    if (part >= 2 && abbreviatePart) word = abbreviatePart(word);
+    if (!text.empty()) text += ", ";
+    text += word;
+  }
+  return text;
+}
+
+std::vector<Rin> FamilyDatabase::ChildrenOf(const MarriageRecord& marriage) const {
+  std::vector<Rin> children;
+  VisitedRefs visited;
+  for (Rin rin = marriage.FirstChildRin;
+       rin != 0 && rin < individuals_.records && visited.FirstVisit(rin);
+       rin = ReadIndividual(rin).NextSiblingRin) {
+    children.push_back(rin);
+  }
+  return children;
+}
+
+std::vector<Mrin> FamilyDatabase::MarriagesOf(const IndividualRecord& person,
+                                              bool asHusband) const {
+  std::vector<Mrin> marriages;
+  VisitedRefs visited;
+  for (Mrin mrin = person.FirstMarriageMrin;
+       mrin != 0 && mrin < marriages_.records && visited.FirstVisit(mrin);) {
+    marriages.push_back(mrin);
+    const MarriageRecord marriage = ReadMarriage(mrin);
+    mrin = asHusband ? marriage.HusbandNextMrin : marriage.WifeNextMrin;
+  }
+  return marriages;
+}
+
+std::vector<NoteRecord> FamilyDatabase::NoteBlocks(const IndividualRecord& person) const {
+  std::vector<NoteRecord> blocks;
+  VisitedRefs visited;
+  for (NoteRef ref = person.FirstNoteRef;
+       ref != 0 && ref < notes_.records && visited.FirstVisit(ref);) {
+    blocks.push_back(ReadNoteBlock(ref));
+    ref = blocks.back().NextNoteRef;
+  }
+  return blocks;
+}
+
+}  // namespace kindrex

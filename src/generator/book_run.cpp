@@ -1,0 +1,343 @@
+// The book run: set-up, one section per starting person, and the finish.
+#include "generator/book_run.h"
+
+#include "common/error.h"
+#include "common/files.h"
+#include "common/text.h"
+#include "output/clock.h"
+
+namespace kindrex {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDataKey = "DataFileLocation=";
+
+// The comma-separated fields of "Location=": kind, report file name, port.
+struct Location {
+  int kind = 0;
+  std::string fileName;
+  std::string port;
+};
+
+Location ParseLocation(const std::string& value) {
+  Location location;
+  location.kind = value.empty() ? 0 : static_cast<int>(NumberAtStart(value.substr(0, 1)));
+  const size_t first = value.find(',');
+  if (first == std::string::npos) return location;
+  const size_t second = value.find(',', first + 1);
+  location.fileName = value.substr(first + 1, second == std::string::npos
+                                                  ? std::string::npos
+                                                  : second - first - 1);
+  if (second != std::string::npos) location.port = value.substr(second + 1);
+  return location;
+}
+
+void RemoveIfExists(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+// Lines of a text file without their line ends.
+std::vector<std::string> TextLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::optional<std::string> MarkedDataFolder(std::string_view settingsText) {
+  for (size_t p = settingsText.find(kDataKey); p != std::string_view::npos;
+       p = settingsText.find(kDataKey, p + 1)) {
+    const size_t valueStart = p + kDataKey.size();
+    const size_t lineEnd = settingsText.find("\r\n", valueStart);
+    if (lineEnd == std::string_view::npos) break;
+    const std::string_view value = settingsText.substr(valueStart, lineEnd - valueStart);
+    const size_t mark = value.find('*');
+    if (mark != std::string_view::npos) return std::string(value.substr(0, mark));
+  }
+  return std::nullopt;
+}
+
+BookRun::BookRun(fs::path dir, RunStatus& status, std::function<bool()> confirmBackPages)
+    : dir_(std::move(dir)), status_(status), confirmBackPages_(std::move(confirmBackPages)) {}
+
+BookRun::~BookRun() {
+  if (bookOutput_) bookOutput_->Discard();
+  try {
+    ResetWorkingFiles(true);
+  } catch (...) {
+  }
+}
+
+fs::path BookRun::InDir(std::string_view name) const { return dir_ / std::string(name); }
+
+BookRun::Result BookRun::GenerateBook() {
+  try {
+    SetUp();
+    for (std::size_t section = 0; section < startList_.size(); ++section) {
+      if (WriteSection(section) == Result::kStopped) return Result::kStopped;
+    }
+    CloseBookOutput();
+    ResetWorkingFiles(true);
+    const std::string finished = TimeText(CurrentTime());
+    status_.Show("LABEL12", finished);
+    status_.Show("COMMAND1", "Done");
+    return Result::kFinished;
+  } catch (...) {
+    status_.ShowWaitWindow(false);
+    if (bookOutput_) bookOutput_->Discard();
+    bookOutput_.reset();
+    ResetWorkingFiles(true);
+    throw;
+  }
+}
+
+void BookRun::ResetWorkingFiles(bool finalCleanup) {
+  workFile_.Close();
+  if (backPages_) backPages_->Discard();
+  backPages_.reset();
+  for (std::string_view name : {kIndexStoreName, kWorkFileName, kPrintTmpName, kIndexScratchName,
+                                kStartListScratchName}) {
+    RemoveIfExists(InDir(name));
+  }
+  if (!finalCleanup) return;
+  if (bookOutput_) {
+    std::unique_ptr<ByteSink> output = std::move(bookOutput_);
+    output->Close();
+  }
+  database_.Close();
+  RemoveIfExists(InDir(kEndOfLineFileName));
+}
+
+void BookRun::SetUp() {
+  status_.ShowWaitWindow(true);
+  settings_ = Settings(LoadSettingsText(dir_));
+  words_ = std::make_unique<BookWords>(settings_, database_);
+  words_->SetUpBookWords();
+
+  RemoveIfExists(InDir(kEndOfLineFileName));
+  ResetWorkingFiles(false);
+  endOfLine_ = settings_.Number("EndofLineIndividuals=") != 0;
+
+  // Everything that can refuse the run is checked before any file is written.
+  ValidatePageSettings(settings_);
+  words_->LoadAbbreviationLists(dir_);
+  const auto folder = MarkedDataFolder(settings_.Text());
+  if (!folder) {
+    throw KindrexError(
+        "No family database is selected: no \"DataFileLocation=\" line of [SetPaths] in " +
+        InDir(kSettingsFileName).string() +
+        " carries the mark \"*\". Choose one with Set Paths, or run 'kindrex setup --data "
+        "FOLDER' in a new folder.");
+  }
+  database_.Open(fs::path(dir_) / *folder);
+  const Rin selected = SelectedRin();
+
+  const Location location = ParseLocation(settings_.Get("Location="));
+  printer_ = location.kind != 1;
+  codes_ = BuildPrinterCodes(settings_, !printer_);
+  OpenBookOutput();
+  writer_ = std::make_unique<BookWriter>(settings_, codes_, status_);
+  writer_->SetBookOutput(bookOutput_.get());
+  if (printer_) writer_->WriteRaw(codes_.PrinterInit + codes_.PrinterSetup2);
+
+  if (!endOfLine_ && settings_.Flag("SelectStartingPageNumber=") != 0) {
+    writer_->SetPageNumber(
+        static_cast<int>(NumberAtStart(TrimRight(settings_.FlagText("SelectStartingPageNumber="))) -
+                         1));
+  }
+
+  systemName_ = TrimRight(settings_.Get("Numbering="));
+  system_ = NumberingSystemNamed(systemName_);
+  startNumber_ = "1";
+  if (!endOfLine_ && settings_.Flag("StartingSystemNumber=") != 0) {
+    startNumber_ = TrimRight(settings_.FlagText("StartingSystemNumber="));
+  }
+  numberCentred_ = settings_.Number("NumberAt=") == 10;
+
+  startList_ = BuildStartList(database_, dir_, selected, endOfLine_);
+
+  generationLimit_ = 0;
+  if (!endOfLine_ && settings_.Flag("NumberofGenerations=") != 0) {
+    generationLimit_ =
+        static_cast<int>(NumberAtStart(TrimRight(settings_.FlagText("NumberofGenerations="))));
+  }
+}
+
+Rin BookRun::SelectedRin() const {
+  const long value = NumberAtStart(settings_.Get("RecordNumber="));
+  if (value <= 0) {
+    throw KindrexError(
+        "No starting person is selected: \"RecordNumber=\" of [PersonSelection] is " +
+        (settings_.Get("RecordNumber=").empty() ? std::string("empty")
+                                                 : settings_.Get("RecordNumber=")) +
+        ". Give the record number of the person the book starts with.");
+  }
+  if (value > 65535 || !database_.HasIndividual(static_cast<Rin>(value))) {
+    throw KindrexError("\"RecordNumber=" + std::to_string(value) +
+                       "\" is beyond the family database, which holds " +
+                       std::to_string(database_.IndividualCount()) + " persons.");
+  }
+  return static_cast<Rin>(value);
+}
+
+void BookRun::OpenBookOutput() {
+  const Location location = ParseLocation(settings_.Get("Location="));
+  if (printer_) {
+    throw KindrexError("Printing to the port \"" + location.port +
+                       "\" is not available; choose a report file as the destination.");
+  }
+  fs::path folder = settings_.Get("OutPutFileLocation=");
+  if (location.fileName.empty()) {
+    throw KindrexError("No report file is named in \"Location=\" of [OutPutSelection].");
+  }
+  const fs::path path = (folder.empty() ? dir_ : dir_ / folder) / location.fileName;
+  bookOutput_ = std::make_unique<FileSink>(path, "report file", true);
+  destination_ = path.lexically_normal().string();
+}
+
+BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
+  ResetWorkingFiles(false);
+  workFile_.Create(InDir(kWorkFileName));
+  backPages_ = std::make_unique<FileSink>(InDir(kPrintTmpName), "file of back pages");
+  writer_->SetBackPages(backPages_.get(),
+                        printer_ && settings_.Number("PrintonBothSidesofthePaper=") != 0);
+
+  status_.Show("LABEL2", TimeText(CurrentTime()));
+  status_.ShowWaitWindow(false);
+
+  const std::string title = settings_.Get("Title=");
+  if (!title.empty()) writer_->WriteTitlePage(title);
+  if (settings_.Number("IncludeIntroductory=") != 0) WriteIntroductoryText();
+  writer_->NewPage(0);
+
+  workPosition_ = 0;
+  const Rin rin = startList_[sectionPosition].rin;
+  current_ = words_->LoadPerson(rin);
+  if (system_ == NumberingSystem::kRinNumber) {
+    systemNumber_ = std::to_string(rin);
+    generationIndex_ = 1;
+  } else if (system_ == NumberingSystem::kIdNumber) {
+    systemNumber_ = IdText(current_.individual);
+    generationIndex_ = 1;
+  } else if (sectionPosition == 0) {
+    systemNumber_ = startNumber_;
+    const bool henry =
+        system_ == NumberingSystem::kHenryModified || system_ == NumberingSystem::kHenryMormem;
+    generationIndex_ = henry ? CountDigits(startNumber_) : 1;
+  } else {
+    systemNumber_ = "1";
+    generationIndex_ = 1;
+  }
+
+  lastHeadingWord_.clear();
+  generationsPrinted_ = 0;
+  pageBreakPending_ = false;
+
+  if (GenerationLoop() == Result::kStopped) return Result::kStopped;
+
+  status_.Show("LABEL6", "INDEX");
+  writer_->EndPage(80, 2);
+  return Result::kFinished;
+}
+
+void BookRun::WriteIntroductoryText() {
+  std::string_view name;
+  switch (system_) {
+    case NumberingSystem::kRegister: name = "ModReg.Txt"; break;
+    case NumberingSystem::kHenryModified: name = "HenNum.Txt"; break;
+    case NumberingSystem::kHenryMormem: name = "MorHen.Txt"; break;
+    default: return;
+  }
+  // A missing introductory text is simply left out.
+  const auto path = FindFileNoCase(dir_, name);
+  if (!path) return;
+  for (const std::string& line : TextLines(ReadWholeFile(*path, "introductory text"))) {
+    writer_->PrintBookLine(line, "", "", true, false, 80, false);
+  }
+  writer_->WriteRaw(std::string(1, kFormFeed));
+}
+
+BookRun::Result BookRun::GenerationLoop() {
+  for (;;) {
+    if (generationIndex_ <= 0) generationIndex_ = 1;
+    const std::string word = GenerationWord(generationIndex_);
+    if (word != lastHeadingWord_) {
+      if (generationLimit_ != 0 && generationLimit_ == generationsPrinted_) break;
+      if (pageBreakPending_) writer_->EndPage(80, 0);
+      const std::string heading = word + " GENERATION";
+      writer_->PrintBookLine(heading, codes_.NormalPitch + codes_.BoldOn,
+                             codes_.NormalPitch + codes_.BoldOff, true, false, 80, true);
+      status_.Show("LABEL6", heading);
+      lastHeadingWord_ = word;
+      ++generationsPrinted_;
+    }
+
+    if (status_.StopRequested()) {
+      ResetWorkingFiles(true);
+      return Result::kStopped;
+    }
+
+    std::string processing = current_.givenNames + " " + current_.surname;
+    if (!current_.title.empty()) processing += ", " + current_.title + " ";
+    processing += "-" + std::to_string(current_.rin);
+    status_.Show("LABEL8", processing);
+
+    writer_->PrintBookLine(systemNumber_, "", "", true, false, 80, numberCentred_);
+    writer_->SetCurrentTypeCode(codes_.NormalPitch + codes_.SixLinesPerInch);
+    WritePersonHeading();
+
+    if (!writer_->EndedWithPeriod()) writer_->PrintBookLine(".", "", "", false, false, 80, false);
+    writer_->ClearEndedWithPeriod();
+
+    writer_->SetCurrentTypeCode(codes_.NormalPitch + codes_.SixLinesPerInch);
+    writer_->PrintBookLine("", "", "", false, true, 80, false);
+    pageBreakPending_ = settings_.Number("PageBreakAfterEachGeneration=") != 0;
+
+    if (!TakeNextPerson()) break;
+  }
+  return Result::kFinished;
+}
+
+void BookRun::WritePersonHeading() {
+  const int nameIndent = settings_.Number("NumberAt=") == 10 ? 10 : 5;
+  writer_->AppendText(std::string(static_cast<size_t>(nameIndent), ' '), current_.givenNames, "", 5,
+                      "", codes_.ItalicOn, codes_.ItalicOff);
+  if (current_.surname.empty() && settings_.Number("BlankLineforSpouseifNotKnown=") > 0) {
+    writer_->AppendText(" ", "", "", 7, "", "", "");
+  } else {
+    writer_->AppendText(" ", current_.surname, "", 7, "", codes_.BoldOn, codes_.BoldOff);
+  }
+  if (!current_.title.empty()) writer_->AppendText(", ", current_.title, "", 0, "", "", "");
+}
+
+bool BookRun::TakeNextPerson() {
+  WorkRecord record;
+  do {
+    ++workPosition_;
+    if (workPosition_ > workFile_.Count()) return false;
+    record = workFile_.Read(workPosition_);
+  } while (record.skipFlag == 'Y');
+  systemNumber_ = record.number;
+  generationIndex_ = record.generation;
+  current_ = words_->LoadPerson(record.rin);
+  return true;
+}
+
+void BookRun::CloseBookOutput() {
+  writer_->WriteRaw(codes_.PrinterInit);
+  std::unique_ptr<ByteSink> output = std::move(bookOutput_);
+  output->Close();
+}
+
+}  // namespace kindrex

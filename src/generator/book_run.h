@@ -1,0 +1,104 @@
+// The book run: from the settings and the family database to the finished
+// book, one section per starting person, with its working files in the folder
+// of the settings file.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/run_status.h"
+#include "database/family_database.h"
+#include "generator/book_words.h"
+#include "generator/numbering.h"
+#include "generator/start_list.h"
+#include "generator/work_file.h"
+#include "output/book_writer.h"
+#include "output/byte_sink.h"
+#include "output/printer_codes.h"
+#include "settings/settings.h"
+
+namespace kindrex {
+
+// The folder of the first "DataFileLocation=" line whose value carries the
+// selection mark "*" (the text before the mark); empty when no line is marked.
+std::optional<std::string> MarkedDataFolder(std::string_view settingsText);
+
+// The working files of a run, deleted at the start of every section and at
+// the end of the run.
+inline constexpr std::string_view kPrintTmpName = "Print.Tmp";
+inline constexpr std::string_view kIndexStoreName = "BookNdx.BDB";
+inline constexpr std::string_view kIndexScratchName = "Index.Tmp";
+
+class BookRun {
+ public:
+  enum class Result { kFinished, kStopped };
+
+  // `dir` holds KINDREX.INI, the lists and texts, and receives the working
+  // files. `confirmBackPages` answers "PRINT OTHER PAGES" (true = OK).
+  BookRun(std::filesystem::path dir, RunStatus& status,
+          std::function<bool()> confirmBackPages = [] { return true; });
+  ~BookRun();
+  BookRun(const BookRun&) = delete;
+  BookRun& operator=(const BookRun&) = delete;
+
+  // Writes the whole book. Throws KindrexError with a message for the user
+  // when the run cannot be made; no working file is left behind either way.
+  Result GenerateBook();
+
+  // Where the book went: the report file, or the printer port's name.
+  const std::string& Destination() const { return destination_; }
+
+  // Closes and deletes the working files of a section; with `finalCleanup`
+  // also the book output and the list of starting persons.
+  void ResetWorkingFiles(bool finalCleanup);
+
+ private:
+  void SetUp();
+  Rin SelectedRin() const;
+  void OpenBookOutput();
+  Result WriteSection(std::size_t sectionPosition);
+  Result GenerationLoop();
+  void WriteIntroductoryText();
+  void WritePersonHeading();
+  bool TakeNextPerson();
+  void CloseBookOutput();
+  std::filesystem::path InDir(std::string_view name) const;
+
+  std::filesystem::path dir_;
+  RunStatus& status_;
+  std::function<bool()> confirmBackPages_;
+
+  Settings settings_;
+  FamilyDatabase database_;
+  std::unique_ptr<BookWords> words_;
+  PrinterCodes codes_;
+  std::unique_ptr<ByteSink> bookOutput_;
+  std::unique_ptr<FileSink> backPages_;
+  std::unique_ptr<BookWriter> writer_;
+  WorkFile workFile_;
+  std::vector<EndOfLineRecord> startList_;
+  std::string destination_;
+  bool printer_ = false;
+
+  // Run state.
+  bool endOfLine_ = false;
+  std::string systemName_;
+  NumberingSystem system_ = NumberingSystem::kUnknown;
+  std::string startNumber_;
+  std::string systemNumber_;
+  int generationIndex_ = 1;
+  int generationLimit_ = 0;
+  bool numberCentred_ = false;
+
+  // Section state.
+  CurrentPerson current_;
+  std::uint32_t workPosition_ = 0;
+  std::string lastHeadingWord_;
+  int generationsPrinted_ = 0;
+  bool pageBreakPending_ = false;
+};
+
+}  // namespace kindrex

@@ -1,0 +1,76 @@
+// How the book dresses the words of the database: qualifier words and month
+// names of dates, prepositions before places, capital surnames, and titles and
+// larger place parts shortened through the lists Title.Ini and Location.Ini.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/family_database.h"
+#include "settings/settings.h"
+
+namespace kindrex {
+
+// The styled texts of one person, as the entry, the marriages, the child lines
+// and the index print them.
+struct CurrentPerson {
+  Rin rin = 0;
+  IndividualRecord individual;
+  std::string givenNames, surname, title;
+  std::string birthDate, birthPlace;
+  std::string christeningDate, christeningPlace;
+  std::string deathDate, deathPlace;
+  std::string burialDate, burialPlace;
+  int birthYear = 0;
+  int deathYear = 0;
+};
+
+// Capital letters of the PC code page: a to z, and the accented small
+// letters; those without a capital of their own in the code page become the
+// plain capital letter.
+std::string ToUpperCodePage(std::string_view text);
+
+// The word, or the short form of the first entry of `list` that contains it.
+std::string AbbreviateWord(const std::vector<std::string>& list, const std::string& word);
+
+class BookWords {
+ public:
+  BookWords(const Settings& settings, const FamilyDatabase& database)
+      : settings_(settings), database_(database) {}
+
+  // The qualifier words (spelled out with "SpellOutDatePrefix=") and months.
+  void SetUpBookWords();
+  // Reads Title.Ini and Location.Ini from `dir`; throws KindrexError when
+  // either is missing.
+  void LoadAbbreviationLists(const std::filesystem::path& dir);
+
+  // (date text, place text) of one event.
+  std::pair<std::string, std::string> EventText(const PackedDate& date,
+                                                const PlaceRefs& place) const;
+  CurrentPerson LoadPerson(Rin rin) const;
+  // "in ", "at " or nothing, by "Preposition=".
+  std::string PlacePreposition() const;
+
+  const QualifierWords& BookQualifierWords() const { return qualifierWords_; }
+  const MonthNames& BookMonthNames() const { return monthNames_; }
+  const std::vector<std::string>& TitleList() const { return titleList_; }
+  const std::vector<std::string>& LocationList() const { return locationList_; }
+
+ private:
+  const Settings& settings_;
+  const FamilyDatabase& database_;
+  QualifierWords qualifierWords_{"Bef", "Abt", "", "Aft"};
+  MonthNames monthNames_{"Jan.", "Feb.", "Mar.", "Apr.", "May",  "Jun.",
+                         "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+  std::vector<std::string> titleList_;
+  std::vector<std::string> locationList_;
+};
+
+}  // namespace kindrex
+
+namespace kindrex {
+// The text of a person's ID number: the field up to its first NUL, or, when
+// it holds none, the whole field with trailing blanks removed.
+std::string IdText(const IndividualRecord& individual);
+}  // namespace kindrex

@@ -1,0 +1,50 @@
+// Where the bytes of the book go: a report file, a printer device, a spooler
+// command, or the held-back pages of a two-sided print. Bytes pass unchanged.
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kindrex {
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Throws KindrexError when the bytes cannot be written.
+  virtual void Write(std::string_view bytes) = 0;
+  // Flushes and closes; throws KindrexError when that fails. Idempotent.
+  virtual void Close() = 0;
+  // Gives up the output of a run that failed: closes without keeping a
+  // half-written result where that is possible. Never throws.
+  virtual void Discard() {
+    try {
+      Close();
+    } catch (...) {
+    }
+  }
+};
+
+// A file created (or emptied) for writing. With `viaPartFile` the bytes go to
+// the path + ".part" and Close() gives that file its name, so that a run that
+// fails never leaves a half-written file under the real name; Discard()
+// removes the part file instead.
+class FileSink : public ByteSink {
+ public:
+  // Throws KindrexError naming `what` and the path when it cannot be created.
+  FileSink(const std::filesystem::path& path, std::string_view what, bool viaPartFile = false);
+  ~FileSink() override;
+  void Write(std::string_view bytes) override;
+  void Close() override;
+  void Discard() override;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path WritePath() const;
+
+  std::filesystem::path path_;
+  bool viaPartFile_ = false;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace kindrex

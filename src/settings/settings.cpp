@@ -1,0 +1,205 @@
+// The settings file KINDREX.INI: loading, key lookup, positional reading and
+// the rewrite of one section.
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <iterator>
+#include <system_error>
+
+#include "common/error.h"
+#include "common/files.h"
+#include "common/text.h"
+
+namespace kindrex {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path SettingsPath(const fs::path& dir) { return dir / std::string(kSettingsFileName); }
+fs::path TempPath(const fs::path& dir) { return dir / std::string(kSettingsTempName); }
+
+[[noreturn]] void ThrowMissingFile(const fs::path& dir) {
+  throw KindrexError("No settings file " + std::string(kSettingsFileName) + " in " +
+                     (dir.empty() ? std::string(".") : dir.string()) +
+                     ". Run 'kindrex setup' to create one.");
+}
+
+// One line of the old file: `text` without its line end, `end` the offset
+// just past its line end (or the end of the file for a last line without one).
+struct Line {
+  std::string_view text;
+  size_t begin;
+  size_t end;
+};
+
+std::vector<Line> SplitLines(std::string_view bytes) {
+  std::vector<Line> lines;
+  size_t begin = 0;
+  while (begin < bytes.size()) {
+    size_t lf = bytes.find('\n', begin);
+    size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    std::string_view text = bytes.substr(begin, (lf == std::string_view::npos ? end : lf) - begin);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    lines.push_back({text, begin, end});
+    begin = end;
+  }
+  return lines;
+}
+
+// The index of the first line at or after `from` that equals `header`.
+std::optional<size_t> FindLine(const std::vector<Line>& lines, size_t from,
+                               std::string_view header) {
+  for (size_t i = from; i < lines.size(); ++i) {
+    if (lines[i].text == header) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool RecoverSettingsFile(const fs::path& dir) {
+  std::error_code ec;
+  const fs::path settings = SettingsPath(dir);
+  const fs::path temp = TempPath(dir);
+  if (fs::exists(fs::symlink_status(settings, ec)) || !fs::is_regular_file(temp, ec)) return false;
+  fs::rename(temp, settings, ec);
+  if (ec) {
+    throw KindrexError("Cannot restore the settings file " + settings.string() + " from " +
+                       temp.string() + ": " + ec.message() + ".");
+  }
+  return true;
+}
+
+std::string LoadSettingsText(const fs::path& dir) {
+  RecoverSettingsFile(dir);
+  const fs::path settings = SettingsPath(dir);
+  std::error_code ec;
+  if (!fs::exists(settings, ec)) ThrowMissingFile(dir);
+  return ReadWholeFile(settings, "the settings file");
+}
+
+std::string GetSetting(std::string_view settingsText, std::string_view key) {
+  const size_t p = settingsText.find(key);
+  if (p == std::string_view::npos) return {};
+  const size_t q = settingsText.find('=', p);
+  if (q == std::string_view::npos) return {};
+  const size_t r = settingsText.find("\r\n", q);
+  if (r == std::string_view::npos || r <= q + 1) return {};
+  return std::string(settingsText.substr(q + 1, r - q - 1));
+}
+
+long Settings::Number(std::string_view key) const { return NumberAtStart(Get(key)); }
+
+long Settings::Flag(std::string_view key) const {
+  const std::string value = Get(key);
+  return NumberAtStart(std::string_view(value).substr(0, 1));
+}
+
+std::string Settings::FlagText(std::string_view key) const {
+  const std::string value = Get(key);
+  return value.size() > 2 ? value.substr(2) : std::string();
+}
+
+SectionReader::SectionReader(const fs::path& dir) {
+  RecoverSettingsFile(dir);
+  in_.open(SettingsPath(dir), std::ios::binary);
+  if (!in_) ThrowMissingFile(dir);
+}
+
+bool SectionReader::FindSection(std::string_view header) {
+  while (std::optional<std::string> line = NextLine()) {
+    if (*line == header) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> SectionReader::NextLine() {
+  std::string line;
+  if (!std::getline(in_, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::string ValueAfterEquals(std::string_view line) {
+  const size_t eq = line.find('=');
+  return eq == std::string_view::npos ? std::string() : std::string(line.substr(eq + 1));
+}
+
+int LastCharacterNumber(std::string_view line) {
+  if (line.empty() || line.back() < '0' || line.back() > '9') return 0;
+  return line.back() - '0';
+}
+
+void RewriteSection(const fs::path& dir, std::string_view header,
+                    const std::vector<std::string>& lines,
+                    std::optional<std::string_view> resumeHeader, RewriteStart start) {
+  const std::string old = LoadSettingsText(dir);
+  const std::vector<Line> oldLines = SplitLines(old);
+  const fs::path settings = SettingsPath(dir);
+  auto refuse = [&](const std::string& why) {
+    throw KindrexError("The settings file " + settings.string() + " " + why +
+                       "; it was left unchanged.");
+  };
+
+  const std::optional<size_t> headerAt = FindLine(oldLines, 0, header);
+  if (!headerAt) refuse("has no section " + std::string(header));
+
+  // The old lines that stand before the new section's lines.
+  size_t keptLines = 0;
+  switch (start) {
+    case RewriteStart::kWriteHeaderFirst:
+      keptLines = 0;
+      break;
+    case RewriteStart::kCopyThroughHeader:
+      keptLines = *headerAt + 1;
+      break;
+    case RewriteStart::kCopyThroughHeaderAndNextLine:
+      if (*headerAt + 1 >= oldLines.size()) refuse("ends at the header " + std::string(header));
+      keptLines = *headerAt + 2;
+      break;
+  }
+
+  // The resume header is looked for after the section's own header, so that
+  // the old section is never copied back in.
+  std::optional<size_t> resumeAt;
+  if (resumeHeader) {
+    resumeAt = FindLine(oldLines, std::max(keptLines, *headerAt + 1), *resumeHeader);
+    if (!resumeAt) {
+      refuse("has no section " + std::string(*resumeHeader) + " after " + std::string(header));
+    }
+  }
+
+  std::string bytes;
+  bytes.reserve(old.size() + 512);
+  if (keptLines > 0) {
+    bytes.append(old, 0, oldLines[keptLines - 1].end);
+    if (bytes.back() != '\n') bytes += "\r\n";
+  }
+  if (start == RewriteStart::kWriteHeaderFirst) {
+    bytes.append(header);
+    bytes += "\r\n";
+  }
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  if (resumeAt) {
+    bytes += "\r\n";
+    bytes.append(old, oldLines[*resumeAt].begin);
+  }
+
+  WriteFileDurably(TempPath(dir), settings, bytes);
+}
+
+std::optional<std::string_view> ResumeHeaderOf(std::string_view header) {
+  static constexpr std::string_view kOrder[] = {kGeneralSection,    kPrintingSection,
+                                                kPageFormatSection, kOutputSection,
+                                                kPersonSection,     kSetPathsSection};
+  constexpr size_t kCount = std::size(kOrder);
+  for (size_t i = 0; i + 1 < kCount; ++i) {
+    if (kOrder[i] == header) return kOrder[i + 1];
+  }
+  return std::nullopt;
+}
+
+}  // namespace kindrex

@@ -1,0 +1,100 @@
+// The settings file KINDREX.INI: loading it whole, looking keys up in the
+// loaded text, reading a section line by line, and rewriting one section.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kindrex {
+
+inline constexpr std::string_view kSettingsFileName = "KINDREX.INI";
+inline constexpr std::string_view kSettingsTempName = "KINDREX.TMP";
+
+// The section headers, in the order in which they stand in the file.
+inline constexpr std::string_view kGeneralSection = "[ConfigurationGeneral]";
+inline constexpr std::string_view kPrintingSection = "[ConfigurationPrinting]";
+inline constexpr std::string_view kPageFormatSection = "[PageFormat]";
+inline constexpr std::string_view kOutputSection = "[OutPutSelection]";
+inline constexpr std::string_view kPersonSection = "[PersonSelection]";
+inline constexpr std::string_view kSetPathsSection = "[SetPaths]";
+
+// When a rewrite left only KINDREX.TMP behind (it stopped between removing the
+// old file and renaming the new one), the copy is complete: give it the name
+// KINDREX.INI. Returns true when it did so.
+bool RecoverSettingsFile(const std::filesystem::path& dir);
+
+// Reads KINDREX.INI of `dir` whole (line ends included), after recovering a
+// lone KINDREX.TMP. Throws KindrexError when there is no settings file.
+std::string LoadSettingsText(const std::filesystem::path& dir);
+
+// The value of `key` (written with its "=") at its first occurrence anywhere in
+// `settingsText`: the text after the "=" up to the next CR LF; empty when the
+// key is absent, the value empty, or no CR LF follows.
+std::string GetSetting(std::string_view settingsText, std::string_view key);
+
+// The loaded settings of one run. Every lookup searches the text afresh.
+class Settings {
+ public:
+  Settings() = default;
+  explicit Settings(std::string text) : text_(std::move(text)) {}
+
+  const std::string& Text() const { return text_; }
+  // GetSetting on the loaded text.
+  std::string Get(std::string_view key) const { return GetSetting(text_, key); }
+  // The value read as a number (leading decimal number, rounded; else 0).
+  long Number(std::string_view key) const;
+  // The flag of a check+text value: the numeric value of its first character.
+  long Flag(std::string_view key) const;
+  // The text of a check+text value: from its third character on.
+  std::string FlagText(std::string_view key) const;
+
+ private:
+  std::string text_;
+};
+
+// Positional reading of a section, as the dialogs fill their controls.
+class SectionReader {
+ public:
+  // Opens KINDREX.INI of `dir` (after recovering a lone KINDREX.TMP); throws
+  // KindrexError when there is no settings file.
+  explicit SectionReader(const std::filesystem::path& dir);
+  // Reads lines until one equals `header` exactly; false at the end of the file.
+  bool FindSection(std::string_view header);
+  // The next line without its line end; empty optional at the end of the file.
+  std::optional<std::string> NextLine();
+
+ private:
+  std::ifstream in_;
+};
+
+// The text after the first "=" of a line (empty when it has none).
+std::string ValueAfterEquals(std::string_view line);
+// The number in the last character of a line (0 when it is not a digit).
+int LastCharacterNumber(std::string_view line);
+
+// How a rewrite begins the new file.
+enum class RewriteStart {
+  kCopyThroughHeader,             // copy the old file through the section header
+  kWriteHeaderFirst,              // copy nothing; the header becomes the first line
+  kCopyThroughHeaderAndNextLine,  // also keep the line after the header
+};
+
+// Replaces the lines of `header`'s section with `lines` (each without a line
+// end), then an empty line, and copies the old file on from `resumeHeader`.
+// Without a resume header ([SetPaths]) no empty line is written and everything
+// after the section's start is replaced. The new file is written to
+// KINDREX.TMP, flushed, and renamed over KINDREX.INI, so the settings are
+// never lost. Throws KindrexError, leaving KINDREX.INI unchanged, when the
+// file, its section header or its resume header is missing.
+void RewriteSection(const std::filesystem::path& dir, std::string_view header,
+                    const std::vector<std::string>& lines,
+                    std::optional<std::string_view> resumeHeader,
+                    RewriteStart start = RewriteStart::kCopyThroughHeader);
+
+// The resume header that follows `header` in the file (none for [SetPaths]).
+std::optional<std::string_view> ResumeHeaderOf(std::string_view header);
+
+}  // namespace kindrex

@@ -55,16 +55,6 @@ int RunSetup(const fs::path& dir, const std::optional<fs::path>& data) {
   return 0;
 }
 
-// Fills in a value of a freshly written settings file.
-void SetDemoValue(std::string& text, const std::string& key, const std::string& value) {
-  const std::string line = "\r\n" + key;
-  const size_t at = text.find(line);
-  if (at == std::string::npos) return;
-  const size_t valueStart = at + line.size();
-  const size_t end = text.find("\r\n", valueStart);
-  text.replace(valueStart, end - valueStart, value);
-}
-
 int RunDemo(const fs::path& dir) {
   const fs::path family = dir / "family";
   const unsigned persons = WriteDemoFamily(family);
@@ -75,12 +65,12 @@ int RunDemo(const fs::path& dir) {
   if (freshSettings) {
     const fs::path ini = dir / std::string(kSettingsFileName);
     std::string text = ReadWholeFile(ini, "settings file");
-    SetDemoValue(text, "CapitalizeSurname=", "1");
-    SetDemoValue(text, "Title=", "The Descendants of Captain Josiah Ashworth of Marblehead");
-    SetDemoValue(text, "Header=", "1,The Ashworth Family");
-    SetDemoValue(text, "IndexHeader=", "Index of Names");
-    SetDemoValue(text, "RecordNumber=", "1");
-    SetDemoValue(text, "IncludeIntroductory=", "1");
+    SetSettingValue(text, "CapitalizeSurname=", "1");
+    SetSettingValue(text, "Title=", "The Descendants of Captain Josiah Ashworth of Marblehead");
+    SetSettingValue(text, "Header=", "1,The Ashworth Family");
+    SetSettingValue(text, "IndexHeader=", "Index of Names");
+    SetSettingValue(text, "RecordNumber=", "1");
+    SetSettingValue(text, "IncludeIntroductory=", "1");
     WriteFileDurably(dir / std::string(kSettingsTempName), ini, text);
   }
   std::cout << "The demo family (" << persons << " persons) is in " << family.string()

@@ -202,4 +202,17 @@ std::optional<std::string_view> ResumeHeaderOf(std::string_view header) {
   return std::nullopt;
 }
 
+void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value) {
+  size_t at = settingsText.compare(0, key.size(), key) == 0 ? 0 : std::string::npos;
+  if (at == std::string::npos) {
+    const size_t found = settingsText.find("\r\n" + std::string(key));
+    if (found == std::string::npos) return;
+    at = found + 2;
+  }
+  const size_t valueStart = at + key.size();
+  size_t end = settingsText.find("\r\n", valueStart);
+  if (end == std::string::npos) end = settingsText.size();
+  settingsText.replace(valueStart, end - valueStart, value);
+}
+
 }  // namespace kindrex

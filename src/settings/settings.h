@@ -35,6 +35,10 @@ std::string LoadSettingsText(const std::filesystem::path& dir);
 // key is absent, the value empty, or no CR LF follows.
 std::string GetSetting(std::string_view settingsText, std::string_view key);
 
+// Sets the value of the first line that begins with `key` (at the start of
+// the text or after a CR LF) to `value`; does nothing when no line does.
+void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value);
+
 // The loaded settings of one run. Every lookup searches the text afresh.
 class Settings {
  public:

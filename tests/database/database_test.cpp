@@ -16,35 +16,14 @@
 #include "database/database_writer.h"
 #include "database/family_database.h"
 #include "database/records.h"
+#include "test_support.h"
 
 namespace kindrex {
 namespace {
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary directory, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("kindrex-db-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using TempFolder = testing::TempDir;
+using testing::ReadBytes;
 
 unsigned At16(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;

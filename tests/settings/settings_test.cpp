@@ -14,37 +14,15 @@
 #include "common/files.h"
 #include "data/embedded.h"
 #include "settings/setup.h"
+#include "test_support.h"
 
 namespace kindrex {
 namespace {
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kindrex-settings-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string ReadBytes(const fs::path& path) { return ReadWholeFile(path, "test file"); }
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
 
 // The bundled settings file as setup writes it.
 std::string DefaultSettings() { return ToCrLf(EmbeddedFile("KINDREX.INI")); }
@@ -556,6 +534,30 @@ TEST(SetupTest, MarksTheDataFolderWithItsIndividualCount) {
         << c.fileName << " " << c.bytes << "\n"
         << text.substr(text.rfind("[SetPaths]"));
     EXPECT_EQ(GetSetting(text, "Location="), "1,Printout.Rpt,LPT1");
+  }
+}
+
+}  // namespace
+}  // namespace kindrex
+
+namespace kindrex {
+namespace {
+
+TEST(SetSettingValueTest, ReplacesTheValueOfTheLineThatStartsWithTheKey) {
+  struct Case {
+    std::string text, key, value, expected;
+  };
+  const std::vector<Case> cases = {
+      {"Title=\r\nIndexHeader=\r\n", "Title=", "A,B=C", "Title=A,B=C\r\nIndexHeader=\r\n"},
+      {"Header=0,\r\nIndexHeader=x\r\n", "IndexHeader=", "y", "Header=0,\r\nIndexHeader=y\r\n"},
+      {"x\r\nNotes=3\r\nBlankLineBetweenNotes=0", "Notes=", "6",
+       "x\r\nNotes=6\r\nBlankLineBetweenNotes=0"},
+      {"a=1\r\nlast=old", "last=", "new", "a=1\r\nlast=new"},
+      {"a=1\r\n", "missing=", "v", "a=1\r\n"},
+  };
+  for (Case c : cases) {
+    SetSettingValue(c.text, c.key, c.value);
+    EXPECT_EQ(c.text, c.expected) << c.key;
   }
 }
 

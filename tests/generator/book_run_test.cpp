@@ -1,0 +1,215 @@
+// Tests of the book run as a whole: the first page of a book from a small
+// family, written through every layer, and the run's refusals.
+#include "generator/book_run.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "common/error.h"
+#include "database/database_writer.h"
+#include "settings/settings.h"
+#include "settings/setup.h"
+#include "test_support.h"
+
+namespace kindrex {
+namespace {
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+std::string Spaces(size_t n) { return std::string(n, ' '); }
+
+// A working folder with settings, lists and a family of two: John Henry Smith,
+// Jr. (RIN 1) and Mary Jones (RIN 2).
+class BookFolder {
+ public:
+  BookFolder() {
+    DatabaseWriter writer;
+    PersonSpec john;
+    john.givenNames = {"John", "Henry"};
+    john.surname = "Smith";
+    john.title = "Jr.";
+    writer.AddPerson(john);
+    PersonSpec mary;
+    mary.givenNames = {"Mary"};
+    mary.surname = "Jones";
+    mary.sex = 'F';
+    writer.AddPerson(mary);
+    writer.Write(dir_.path() / "family");
+    WriteSetupFiles(dir_.path(), dir_.path() / "family");
+    Set("CapitalizeSurname=", "1");
+    Set("PageSize=", "20");
+    Set("TopBlankLines=", "2");
+    Set("BottomBlankLines=", "2");
+    Set("Title=", "MY BOOK");
+    Set("Header=", "1,Smith Family");
+    Set("RecordNumber=", "1");
+  }
+
+  const fs::path& path() const { return dir_.path(); }
+
+  void Set(std::string_view key, std::string_view value) {
+    const fs::path ini = dir_.path() / "KINDREX.INI";
+    std::string text = ReadBytes(ini);
+    SetSettingValue(text, key, value);
+    WriteBytes(ini, text);
+  }
+
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  std::string Book() {
+    SilentStatus status;
+    BookRun run(dir_.path(), status);
+    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    return ReadBytes(dir_.path() / "Printout.Rpt");
+  }
+
+  // The title page of these settings: half of the 16 rows of the page as
+  // margin-only lines, an empty line, the title centred in 80 columns.
+  static std::string TitlePage() {
+    std::string page;
+    for (int i = 0; i < 8; ++i) page += Spaces(5) + "\r\n";
+    page += "\r\n" + Spaces(37) + "MY BOOK\r\n\f";
+    return page;
+  }
+
+  // Two top lines (a centred blank: 41 spaces) and the 70-column header line
+  // starting at column 5, with the header text centred in it and the page
+  // number ending two columns before its end; then an empty line.
+  static std::string FirstPageTop() {
+    std::string header(70, ' ');
+    header.replace(26, 17, "Smith Family     ");
+    header.replace(61, 7, "Page: 1");
+    return Spaces(41) + "\r\n" + Spaces(41) + "\r\n" + Spaces(5) + header + "\r\n\r\n";
+  }
+
+  TempDir dir_;
+};
+
+class BookRunTest : public ::testing::Test, public BookFolder {};
+
+TEST_F(BookRunTest, FirstPageHoldsTitleHeadingNumberAndName) {
+  const std::string expected = TitlePage() + FirstPageTop() +
+                               "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +  //
+                               "\r\n" + Spaces(40) + "1\r\n" +                 //
+                               Spaces(15) + "John Henry SMITH, Jr.\r\n" +      //
+                               "\f";
+  EXPECT_EQ(Book(), expected);
+  // Only the report file is new: every working file is gone.
+  std::set<std::string> files = Files();
+  EXPECT_EQ(files.count("Printout.Rpt"), 1u);
+  for (const char* working : {"Wtg.Wtg", "EOLRel.Dat", "Temp.Cpy", "Print.Tmp", "BookNdx.BDB",
+                              "Index.Tmp", "Printout.Rpt.part", "KINDREX.TMP"}) {
+    EXPECT_EQ(files.count(working), 0u) << working;
+  }
+}
+
+TEST_F(BookRunTest, NumberAtTheLeftStartsTheEntryLine) {
+  Set("NumberAt=", "11");
+  Set("Title=", "");
+  Set("RecordNumber=", "2");
+  const std::string expected = FirstPageTop() +                                //
+                               "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +  //
+                               "\r\n" + Spaces(5) + "1" + Spaces(5) + "Mary JONES.\r\n\f";
+  EXPECT_EQ(Book(), expected);
+}
+
+TEST_F(BookRunTest, TwoRunsWriteTheSameBook) { EXPECT_EQ(Book(), Book()); }
+
+TEST_F(BookRunTest, LoneTemporarySettingsFileIsTakenAsTheSettings) {
+  fs::rename(dir_.path() / "KINDREX.INI", dir_.path() / "KINDREX.TMP");
+  const std::string book = Book();
+  EXPECT_NE(book.find("FIRST GENERATION"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_.path() / "KINDREX.INI"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "KINDREX.TMP"));
+}
+
+TEST_F(BookRunTest, StopLeavesThePagesWrittenAndNoWorkingFiles) {
+  struct StopAtOnce : SilentStatus {
+    bool StopRequested() override { return true; }
+  } status;
+  BookRun run(dir_.path(), status);
+  EXPECT_EQ(run.GenerateBook(), BookRun::Result::kStopped);
+  const std::string book = ReadBytes(dir_.path() / "Printout.Rpt");
+  EXPECT_EQ(book, TitlePage() + FirstPageTop() + "\r\n" + Spaces(32) + "FIRST GENERATION\r\n");
+  for (const char* working : {"Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "Printout.Rpt.part"}) {
+    EXPECT_FALSE(fs::exists(dir_.path() / working)) << working;
+  }
+}
+
+TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {
+  struct Case {
+    const char* name;
+    std::function<void(BookFolder&)> spoil;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no settings file", [](BookFolder& t) { fs::remove(t.path() / "KINDREX.INI"); },
+       "KINDREX.INI"},
+      {"no marked data folder",
+       [](BookFolder& t) {
+         const fs::path ini = t.path() / "KINDREX.INI";
+         std::string text = ReadBytes(ini);
+         text.replace(text.find("*,"), 1, "");
+         text += "DataFileLocation=/nowhere/,3\r\n";
+         WriteBytes(ini, text);
+       },
+       "DataFileLocation="},
+      {"database file missing",
+       [](BookFolder& t) { fs::remove(t.path() / "family" / "Marr2.Dat"); }, "Marr2.Dat"},
+      {"report folder missing", [](BookFolder& t) { t.Set("OutPutFileLocation=", "no/such"); },
+       "report file"},
+      {"record number 0", [](BookFolder& t) { t.Set("RecordNumber=", "0"); }, "RecordNumber="},
+      {"record number empty", [](BookFolder& t) { t.Set("RecordNumber=", ""); },
+       "RecordNumber="},
+      {"record number beyond the database", [](BookFolder& t) { t.Set("RecordNumber=", "3"); },
+       "beyond the family database"},
+      {"record number beyond 16 bits", [](BookFolder& t) { t.Set("RecordNumber=", "65537"); },
+       "beyond the family database"},
+      {"page without room", [](BookFolder& t) { t.Set("PageSize=", "3"); }, "PageSize="},
+      {"abbreviation list missing", [](BookFolder& t) { fs::remove(t.path() / "Title.Ini"); },
+       "Title.Ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookFolder fresh;
+    c.spoil(fresh);
+    const std::set<std::string> before = fresh.Files();
+    SilentStatus status;
+    BookRun run(fresh.path(), status);
+    try {
+      run.GenerateBook();
+      ADD_FAILURE() << "the run was not refused";
+    } catch (const KindrexError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(fresh.Files(), before);
+  }
+}
+
+TEST(MarkedDataFolderTest, TakesTheFirstMarkedLine) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> folder;
+  };
+  const std::vector<Case> cases = {
+      {"[SetPaths]\r\nOutPutFileLocation=\r\nDataFileLocation=/a/*,3\r\n", "/a/"},
+      {"DataFileLocation=/a/,3\r\nDataFileLocation=/b/*,4\r\nDataFileLocation=/c/*,5\r\n", "/b/"},
+      {"DataFileLocation=/a/,3\r\nDataFileLocation=/b/,4\r\n", std::nullopt},
+      {"DataFileLocation=/a/,3\r\nDataFileLocation=/a/,3\r\n", std::nullopt},
+      {"DataFileLocation=/a/*,3", std::nullopt},  // no line end: no value
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MarkedDataFolder(c.text), c.folder) << c.text;
+}
+
+}  // namespace
+}  // namespace kindrex

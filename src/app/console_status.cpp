@@ -1,4 +1,4 @@
-// The status of a book run on a terminal.
+// The status of a book run on the command line.
 #include "app/console_status.h"
 
 #include <unistd.h>
@@ -20,7 +20,10 @@ std::string Printable(std::string_view text) {
 }
 }  // namespace
 
-ConsoleStatus::ConsoleStatus() : terminal_(::isatty(STDERR_FILENO) != 0) {
+ConsoleStatus::ConsoleStatus(bool quiet)
+    : quiet_(quiet),
+      terminal_(::isatty(STDERR_FILENO) != 0),
+      started_(std::chrono::steady_clock::now()) {
   gStopPressed = 0;
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
@@ -33,10 +36,25 @@ ConsoleStatus::~ConsoleStatus() {
   std::signal(SIGINT, SIG_DFL);
 }
 
+std::string ConsoleStatus::Elapsed() const {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - started_)
+                           .count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                static_cast<long long>(seconds % 60));
+  return text;
+}
+
 void ConsoleStatus::Show(std::string_view name, std::string_view value) {
+  if (quiet_) return;
   if (name == "LABEL4") {
     page_ = Printable(value);
   } else if (name == "LABEL6") {
+    if (!terminal_ && workingOn_ != value) {
+      std::fprintf(stderr, "kindrex: %s, page %s, %s\n", Printable(value).c_str(),
+                   page_.empty() ? "-" : page_.c_str(), Elapsed().c_str());
+    }
     workingOn_ = Printable(value);
   } else if (name == "LABEL8") {
     processing_ = Printable(value);
@@ -52,7 +70,7 @@ bool ConsoleStatus::StopRequested() { return gStopPressed != 0; }
 
 void ConsoleStatus::Redraw() {
   if (!terminal_) return;
-  std::string line = "page " + page_ + "  " + workingOn_ + "  " + processing_;
+  std::string line = Elapsed() + "  page " + page_ + "  " + workingOn_ + "  " + processing_;
   if (!indexed_.empty()) line += "  indexed " + indexed_;
   if (line.size() > 79) line.resize(79);
   std::fprintf(stderr, "\r\x1b[K%s", line.c_str());

@@ -1,6 +1,9 @@
-// The status of a book run on a terminal: one line of progress on standard
-// error, redrawn in place, and Ctrl-C as the Stop button.
+// The status of a book run on the command line: on a terminal one line of
+// progress on standard error, redrawn in place; elsewhere a plain line each
+// time the run begins a generation or the index; nothing when quiet. Ctrl-C
+// is the Stop button.
 #pragma once
+#include <chrono>
 #include <string>
 
 #include "common/run_status.h"
@@ -9,7 +12,7 @@ namespace kindrex {
 
 class ConsoleStatus : public RunStatus {
  public:
-  ConsoleStatus();
+  explicit ConsoleStatus(bool quiet);
   ~ConsoleStatus() override;
   void Show(std::string_view name, std::string_view value) override;
   bool StopRequested() override;
@@ -17,10 +20,13 @@ class ConsoleStatus : public RunStatus {
   void Finish();
 
  private:
+  std::string Elapsed() const;
   void Redraw();
 
+  bool quiet_ = false;
   bool terminal_ = false;
   bool drawn_ = false;
+  std::chrono::steady_clock::time_point started_;
   std::string page_, workingOn_, processing_, indexed_;
 };
 

@@ -32,8 +32,8 @@ bool AskBackPages(bool noBackPages) {
   return answer.empty() || (answer[0] != 'c' && answer[0] != 'C');
 }
 
-int RunBook(const fs::path& dir, bool noBackPages) {
-  ConsoleStatus status;
+int RunBook(const fs::path& dir, bool noBackPages, bool quiet) {
+  ConsoleStatus status(quiet);
   BookRun run(dir, status, [noBackPages] { return AskBackPages(noBackPages); });
   const BookRun::Result result = run.GenerateBook();
   status.Finish();
@@ -87,10 +87,12 @@ int main(int argc, char** argv) {
   auto* book = app.add_subcommand("book", "Write the book the settings file describes");
   std::string bookDir = ".";
   bool noBackPages = false;
+  bool quiet = false;
   book->add_option("--dir", bookDir, "Folder of KINDREX.INI and the working files")
       ->check(CLI::ExistingDirectory);
   book->add_flag("--no-back-pages", noBackPages,
                  "Two-sided printing: do not print the held-back back pages");
+  book->add_flag("--quiet", quiet, "Show no progress");
 
   auto* setup = app.add_subcommand("setup", "Write the default settings and lists into a folder");
   std::string setupDir = ".";
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   try {
-    if (book->parsed()) return RunBook(bookDir, noBackPages);
+    if (book->parsed()) return RunBook(bookDir, noBackPages, quiet);
     if (setup->parsed()) {
       return RunSetup(setupDir, dataFolder.empty() ? std::nullopt
                                                    : std::optional<fs::path>(dataFolder));

@@ -194,8 +194,10 @@ Rin BookRun::SelectedRin() const {
 void BookRun::OpenBookOutput() {
   const Location location = ParseLocation(settings_.Get("Location="));
   if (printer_) {
-    throw KindrexError("Printing to the port \"" + location.port +
-                       "\" is not available; choose a report file as the destination.");
+    auto printer = std::make_unique<PrinterSink>(location.port);
+    destination_ = "printer port " + location.port + " (" + printer->Target() + ")";
+    bookOutput_ = std::move(printer);
+    return;
   }
   fs::path folder = settings_.Get("OutPutFileLocation=");
   if (location.fileName.empty()) {
@@ -203,7 +205,7 @@ void BookRun::OpenBookOutput() {
   }
   const fs::path path = (folder.empty() ? dir_ : dir_ / folder) / location.fileName;
   bookOutput_ = std::make_unique<FileSink>(path, "report file", true);
-  destination_ = path.lexically_normal().string();
+  destination_ = fs::absolute(path).lexically_normal().string();
 }
 
 BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
@@ -248,7 +250,17 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
 
   status_.Show("LABEL6", "INDEX");
   writer_->EndPage(80, 2);
+  if (printer_ && settings_.Number("PrintonBothSidesofthePaper=") != 0) FinishTwoSided();
   return Result::kFinished;
+}
+
+void BookRun::FinishTwoSided() {
+  backPages_->Close();
+  if (!confirmBackPages_()) return;
+  writer_->UseBookOutput();
+  for (const std::string& line : TextLines(ReadWholeFile(InDir(kPrintTmpName), "back pages"))) {
+    writer_->WriteRaw(line + std::string(kLineEnd));
+  }
 }
 
 void BookRun::WriteIntroductoryText() {
@@ -335,6 +347,7 @@ bool BookRun::TakeNextPerson() {
 }
 
 void BookRun::CloseBookOutput() {
+  writer_->UseBookOutput();
   writer_->WriteRaw(codes_.PrinterInit);
   std::unique_ptr<ByteSink> output = std::move(bookOutput_);
   output->Close();

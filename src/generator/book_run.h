@@ -64,6 +64,9 @@ class BookRun {
   void WriteIntroductoryText();
   void WritePersonHeading();
   bool TakeNextPerson();
+  // Two-sided printing: asks for the paper to be turned over, then prints
+  // the held-back even pages.
+  void FinishTwoSided();
   void CloseBookOutput();
   std::filesystem::path InDir(std::string_view name) const;
 

@@ -28,10 +28,15 @@ class BookWriter {
   // The destination of the book, and (two-sided printing on a printer) the
   // file that holds the even pages. Neither is owned.
   void SetBookOutput(ByteSink* book) { book_ = book; channel_ = book; }
+  // Also sends the following text to the book output, as the title page and
+  // the introduction of a section always go there.
   void SetBackPages(ByteSink* backPages, bool twoSided) {
     backPages_ = backPages;
     twoSided_ = twoSided;
+    channel_ = book_;
   }
+  // Sends the following bytes to the book output, whatever the current page.
+  void UseBookOutput() { channel_ = book_; }
 
   // Adds one fragment to the line being composed: prefix + text + suffix; an
   // empty text gives blankCount underscores between prefix and suffix, or

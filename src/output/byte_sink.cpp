@@ -1,7 +1,11 @@
 // Where the bytes of the book go.
 #include "output/byte_sink.h"
 
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/error.h"
@@ -60,6 +64,62 @@ void FileSink::Discard() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   std::remove(WritePath().c_str());
+}
+
+PrinterSink::PrinterSink(const std::string& port) : port_(port) {
+  if (port != "LPT1" && port != "LPT2" && port != "LPT3") {
+    throw KindrexError("Unknown printer port \"" + port + "\"; the ports are LPT1, LPT2 and LPT3.");
+  }
+  const char* configured = std::getenv(("KINDREX_" + port).c_str());
+  if (configured != nullptr && *configured != '\0') {
+    target_ = configured;
+  } else {
+    target_ = "/dev/lp" + std::string(1, static_cast<char>(port.back() - 1));
+  }
+  if (target_.front() == '|') {
+    spooler_ = true;
+    // A spooler that ends early must give an error here, not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    file_ = ::popen(target_.c_str() + 1, "w");
+  } else {
+    file_ = std::fopen(target_.c_str(), "wb");
+  }
+  if (file_ == nullptr) {
+    throw KindrexError("Cannot open the printer port " + port + " (" + target_ +
+                       "): " + std::strerror(errno) + ". Set KINDREX_" + port +
+                       " to a device, a file, or \"|command\" for a spooler.");
+  }
+}
+
+PrinterSink::~PrinterSink() {
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+void PrinterSink::Write(std::string_view bytes) {
+  if (file_ == nullptr || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    throw KindrexError("Cannot write to the printer port " + port_ + " (" + target_ +
+                       "): " + std::strerror(errno) + ".");
+  }
+}
+
+void PrinterSink::Close() {
+  if (file_ == nullptr) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (spooler_) {
+    const int status = ::pclose(file);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      throw KindrexError("The spooler command of " + port_ + " (" + target_.substr(1) +
+                         ") failed.");
+    }
+  } else if (std::fclose(file) != 0) {
+    throw KindrexError("Cannot finish printing on " + port_ + " (" + target_ +
+                       "): " + std::strerror(errno) + ".");
+  }
 }
 
 }  // namespace kindrex

@@ -47,4 +47,25 @@ class FileSink : public ByteSink {
   std::FILE* file_ = nullptr;
 };
 
+// A printer port, "LPT1" to "LPT3". The environment variable KINDREX_LPTn may
+// name the device or file that stands for it, or, beginning with "|", a
+// spooler command that gets the bytes on its standard input (for example
+// "|lp -o raw"); without it the port is the device /dev/lp0 to /dev/lp2.
+class PrinterSink : public ByteSink {
+ public:
+  // Throws KindrexError when the port is unknown or cannot be opened.
+  explicit PrinterSink(const std::string& port);
+  ~PrinterSink() override;
+  void Write(std::string_view bytes) override;
+  void Close() override;
+  // The device, file or command the port stands for.
+  const std::string& Target() const { return target_; }
+
+ private:
+  std::string port_;
+  std::string target_;
+  std::FILE* file_ = nullptr;
+  bool spooler_ = false;
+};
+
 }  // namespace kindrex

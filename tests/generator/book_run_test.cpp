@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <set>
 
 #include "common/error.h"
@@ -193,6 +195,124 @@ TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {
     }
     EXPECT_EQ(fresh.Files(), before);
   }
+}
+
+TEST_F(BookRunTest, ReportFileHoldsCodesOnlyWhenAskedTo) {
+  Set("IncludeIntroductory=", "1");
+  const std::string plain = Book();
+  for (char c : plain) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE((byte >= 32 && byte < 127) || c == '\r' || c == '\n' || c == '\f') << int(byte);
+  }
+
+  Set("IncludePrintControlCodes=", "1");
+  const std::string coded = Book();
+  EXPECT_EQ(coded.rfind("\x1b@", 0), std::string::npos);  // no PrinterInit at the start
+  EXPECT_EQ(coded.substr(coded.size() - 3), "\f\x1b@");   // and once at the very end
+  EXPECT_EQ(coded.find("\x1b@"), coded.size() - 2);
+  EXPECT_NE(coded.find("\x1b" "E" + Spaces(37) + "MY BOOK\x1b" "F"), std::string::npos);
+  EXPECT_NE(coded.find("\x1b" "4" + Spaces(10) + "John Henry\x1b" "5"), std::string::npos);
+}
+
+TEST_F(BookRunTest, StartingPageNumberIsTheFirstPagesNumber) {
+  Set("SelectStartingPageNumber=", "1,5  ");
+  const std::string book = Book();
+  std::string header(70, ' ');
+  header.replace(26, 17, "Smith Family     ");
+  header.replace(61, 7, "Page: 5");  // physical page 1: at the right
+  EXPECT_NE(book.find(Spaces(5) + header + "\r\n"), std::string::npos);
+}
+
+// A book of two physical pages: the page ends after the number line.
+class TwoSidedTest : public BookRunTest {
+ protected:
+  void SetUp() override {
+    Set("PageSize=", "6");
+    Set("TopBlankLines=", "0");
+    Set("BottomBlankLines=", "0");
+    Set("Title=", "");
+    Set("PrintonBothSidesofthePaper=", "1");
+    printer_ = (path() / "lpt1.out").string();
+    ::setenv("KINDREX_LPT1", printer_.c_str(), 1);
+  }
+  void TearDown() override { ::unsetenv("KINDREX_LPT1"); }
+
+  std::string Print(bool answer, int* asked) {
+    Set("Location=", "2,Printout.Rpt,LPT1");
+    SilentStatus status;
+    BookRun run(path(), status, [&] {
+      ++*asked;
+      // The back pages are held until the question is answered.
+      EXPECT_EQ(ReadBytes(printer_).find("Page: 2"), std::string::npos);
+      return answer;
+    });
+    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    EXPECT_FALSE(fs::exists(path() / "Print.Tmp"));
+    return ReadBytes(printer_);
+  }
+
+  std::string printer_;
+};
+
+TEST_F(TwoSidedTest, ReportFileHoldsEveryPageAndAsksNothing) {
+  int asked = 0;
+  SilentStatus status;
+  BookRun run(path(), status, [&] { return ++asked, true; });
+  run.GenerateBook();
+  EXPECT_EQ(asked, 0);
+  const std::string book = ReadBytes(path() / "Printout.Rpt");
+  EXPECT_LT(book.find("Page: 1"), book.find("Page: 2"));
+}
+
+TEST_F(TwoSidedTest, PrinterGetsTheBackPagesAfterTheQuestion) {
+  int asked = 0;
+  const std::string printed = Print(true, &asked);
+  EXPECT_EQ(asked, 1);
+  // PrinterInit and PrinterSetup2 first; page 1; then page 2 copied line by
+  // line (each line gets a line end, so the closing form feed does too); then
+  // PrinterInit once more.
+  EXPECT_EQ(printed.rfind("\x1b@", 0), 0u);
+  const size_t page1 = printed.find("Page: 1"), page2 = printed.find("Page: 2");
+  ASSERT_NE(page2, std::string::npos);
+  EXPECT_LT(page1, page2);
+  EXPECT_NE(printed.find("John Henry", page2), std::string::npos);
+  EXPECT_EQ(printed.substr(printed.size() - 5), "\f\r\n\x1b@");
+}
+
+TEST_F(TwoSidedTest, CancelLeavesTheBackPagesUnprinted) {
+  int asked = 0;
+  const std::string printed = Print(false, &asked);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(printed.find("Page: 1"), std::string::npos);
+  EXPECT_EQ(printed.find("Page: 2"), std::string::npos);
+  EXPECT_EQ(printed.find("John Henry"), std::string::npos);
+  EXPECT_EQ(printed.substr(printed.size() - 2), "\x1b@");
+}
+
+TEST_F(BookRunTest, SpoolerCommandGetsTheBytes) {
+  const fs::path spooled = path() / "spooled";
+  ::setenv("KINDREX_LPT2", ("|cat > '" + spooled.string() + "'").c_str(), 1);
+  Set("Location=", "2,,LPT2");
+  const std::string book = [&] {
+    SilentStatus status;
+    BookRun run(path(), status);
+    run.GenerateBook();
+    return ReadBytes(spooled);
+  }();
+  ::unsetenv("KINDREX_LPT2");
+  EXPECT_EQ(book.rfind("\x1b@", 0), 0u);
+  EXPECT_NE(book.find("John Henry"), std::string::npos);
+}
+
+TEST_F(BookRunTest, PortThatCannotBeOpenedEndsTheRunBeforeAnythingIsWritten) {
+  ::setenv("KINDREX_LPT3", (path() / "no" / "such" / "device").c_str(), 1);
+  Set("Location=", "2,Printout.Rpt,LPT3");
+  const std::set<std::string> before = Files();
+  SilentStatus status;
+  BookRun run(path(), status);
+  EXPECT_THROW(run.GenerateBook(), KindrexError);
+  ::unsetenv("KINDREX_LPT3");
+  EXPECT_EQ(Files(), before);
 }
 
 TEST(MarkedDataFolderTest, TakesTheFirstMarkedLine) {

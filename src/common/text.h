@@ -17,7 +17,11 @@ std::string TrimLeft(std::string_view text);
 // Values beyond the range of a 32-bit integer are clamped to it.
 long NumberAtStart(std::string_view text);
 
-// Unsigned decimal text of a number, without leading blanks.
-std::string Decimal(long value);
+// The capital of one byte of the PC code page: a to z, and the accented
+// small letters; those without a capital of their own in the code page
+// become the plain capital letter.
+unsigned char UpperCodePage(unsigned char c);
+// The text in capitals, byte by byte.
+std::string ToUpperCodePage(std::string_view text);
 
 }  // namespace kindrex

@@ -104,6 +104,7 @@ BookRun::Result BookRun::GenerateBook() {
 
 void BookRun::ResetWorkingFiles(bool finalCleanup) {
   workFile_.Close();
+  if (index_) index_->Close();
   if (backPages_) backPages_->Discard();
   backPages_.reset();
   for (std::string_view name : {kIndexStoreName, kWorkFileName, kPrintTmpName, kIndexScratchName,
@@ -150,6 +151,7 @@ void BookRun::SetUp() {
   writer_ = std::make_unique<BookWriter>(settings_, codes_, status_);
   writer_->SetBookOutput(bookOutput_.get());
   if (printer_) writer_->WriteRaw(codes_.PrinterInit + codes_.PrinterSetup2);
+  index_ = std::make_unique<BookIndex>(status_, [this] { return writer_->PageNumber(); });
 
   if (!endOfLine_ && settings_.Flag("SelectStartingPageNumber=") != 0) {
     writer_->SetPageNumber(
@@ -210,6 +212,7 @@ void BookRun::OpenBookOutput() {
 
 BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
   ResetWorkingFiles(false);
+  index_->CreateIndexStore(InDir(kIndexStoreName));
   workFile_.Create(InDir(kWorkFileName));
   backPages_ = std::make_unique<FileSink>(InDir(kPrintTmpName), "file of back pages");
   writer_->SetBackPages(backPages_.get(),
@@ -242,14 +245,19 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
     generationIndex_ = 1;
   }
 
+  index_->AddIndexEntry(rin, systemNumber_, current_.surname, current_.givenNames, current_.title,
+                        current_.birthYear, current_.deathYear);
+
   lastHeadingWord_.clear();
   generationsPrinted_ = 0;
   pageBreakPending_ = false;
 
   if (GenerationLoop() == Result::kStopped) return Result::kStopped;
 
-  status_.Show("LABEL6", "INDEX");
-  writer_->EndPage(80, 2);
+  if (!PrintIndex(*index_, *writer_, settings_, status_, InDir(kIndexScratchName))) {
+    ResetWorkingFiles(true);
+    return Result::kStopped;
+  }
   if (printer_ && settings_.Number("PrintonBothSidesofthePaper=") != 0) FinishTwoSided();
   return Result::kFinished;
 }

@@ -15,6 +15,7 @@
 #include "generator/numbering.h"
 #include "generator/start_list.h"
 #include "generator/work_file.h"
+#include "output/book_index.h"
 #include "output/book_writer.h"
 #include "output/byte_sink.h"
 #include "output/printer_codes.h"
@@ -81,6 +82,7 @@ class BookRun {
   std::unique_ptr<ByteSink> bookOutput_;
   std::unique_ptr<FileSink> backPages_;
   std::unique_ptr<BookWriter> writer_;
+  std::unique_ptr<BookIndex> index_;
   WorkFile workFile_;
   std::vector<EndOfLineRecord> startList_;
   std::string destination_;

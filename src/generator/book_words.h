@@ -26,11 +26,6 @@ struct CurrentPerson {
   int deathYear = 0;
 };
 
-// Capital letters of the PC code page: a to z, and the accented small
-// letters; those without a capital of their own in the code page become the
-// plain capital letter.
-std::string ToUpperCodePage(std::string_view text);
-
 // The word, or the short form of the first entry of `list` that contains it.
 std::string AbbreviateWord(const std::vector<std::string>& list, const std::string& word);
 

@@ -93,6 +93,15 @@ class BookFolder {
     return Spaces(41) + "\r\n" + Spaces(41) + "\r\n" + Spaces(5) + header + "\r\n\r\n";
   }
 
+  // The index page of these settings (an even page: the number at the left,
+  // no header text) with the entry of John Henry Smith on page 1.
+  static std::string IndexPageOfJohn() {
+    const std::string header = "Page: 2" + Spaces(63);
+    const std::string entry = Spaces(5) + "John Henry, Jr." + Spaces(1 + 47) + " 1";
+    return "\f" + Spaces(41) + "\r\n" + Spaces(41) + "\r\n" + Spaces(5) + header + "\r\n\r\n" +
+           Spaces(5) + "SMITH\r\n" + Spaces(5) + entry + "\r\n\f";
+  }
+
   TempDir dir_;
 };
 
@@ -103,7 +112,7 @@ TEST_F(BookRunTest, FirstPageHoldsTitleHeadingNumberAndName) {
                                "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +  //
                                "\r\n" + Spaces(40) + "1\r\n" +                 //
                                Spaces(15) + "John Henry SMITH, Jr.\r\n" +      //
-                               "\f";
+                               IndexPageOfJohn();
   EXPECT_EQ(Book(), expected);
   // Only the report file is new: every working file is gone.
   std::set<std::string> files = Files();
@@ -120,8 +129,10 @@ TEST_F(BookRunTest, NumberAtTheLeftStartsTheEntryLine) {
   Set("RecordNumber=", "2");
   const std::string expected = FirstPageTop() +                                //
                                "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +  //
-                               "\r\n" + Spaces(5) + "1" + Spaces(5) + "Mary JONES.\r\n\f";
-  EXPECT_EQ(Book(), expected);
+                               "\r\n" + Spaces(5) + "1" + Spaces(5) + "Mary JONES.\r\n";
+  const std::string book = Book();
+  EXPECT_EQ(book.substr(0, expected.size()), expected);
+  EXPECT_NE(book.find(Spaces(5) + "JONES\r\n" + Spaces(10) + "Mary "), std::string::npos);
 }
 
 TEST_F(BookRunTest, TwoRunsWriteTheSameBook) { EXPECT_EQ(Book(), Book()); }
@@ -252,6 +263,8 @@ class TwoSidedTest : public BookRunTest {
   }
 
   std::string printer_;
+  // The start of John's entry in Epson codes (his name in the index differs).
+  const std::string kEntryName = "\x1b" "4" + Spaces(10) + "John Henry\x1b" "5";
 };
 
 TEST_F(TwoSidedTest, ReportFileHoldsEveryPageAndAsksNothing) {
@@ -275,7 +288,7 @@ TEST_F(TwoSidedTest, PrinterGetsTheBackPagesAfterTheQuestion) {
   const size_t page1 = printed.find("Page: 1"), page2 = printed.find("Page: 2");
   ASSERT_NE(page2, std::string::npos);
   EXPECT_LT(page1, page2);
-  EXPECT_NE(printed.find("John Henry", page2), std::string::npos);
+  EXPECT_NE(printed.find(kEntryName, page2), std::string::npos);
   EXPECT_EQ(printed.substr(printed.size() - 5), "\f\r\n\x1b@");
 }
 
@@ -285,7 +298,8 @@ TEST_F(TwoSidedTest, CancelLeavesTheBackPagesUnprinted) {
   EXPECT_EQ(asked, 1);
   EXPECT_NE(printed.find("Page: 1"), std::string::npos);
   EXPECT_EQ(printed.find("Page: 2"), std::string::npos);
-  EXPECT_EQ(printed.find("John Henry"), std::string::npos);
+  EXPECT_EQ(printed.find(kEntryName), std::string::npos);
+  EXPECT_NE(printed.find("Page: 3"), std::string::npos);  // the index, an odd page
   EXPECT_EQ(printed.substr(printed.size() - 2), "\x1b@");
 }
 
@@ -313,6 +327,28 @@ TEST_F(BookRunTest, PortThatCannotBeOpenedEndsTheRunBeforeAnythingIsWritten) {
   EXPECT_THROW(run.GenerateBook(), KindrexError);
   ::unsetenv("KINDREX_LPT3");
   EXPECT_EQ(Files(), before);
+}
+
+TEST_F(BookRunTest, StatusValuesAndHeaderTimesFollowTheClock) {
+  struct Recorder : SilentStatus {
+    std::vector<std::string> shown;
+    void Show(std::string_view name, std::string_view value) override {
+      shown.push_back(std::string(name) + "=" + std::string(value));
+    }
+  } status;
+  Set("DateinHeader=", "1");
+  Set("TimeinHeader=", "1");
+  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);  // 11-14-2023 22:13:20 UTC
+  BookRun run(path(), status);
+  run.GenerateBook();
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  const std::vector<std::string> expected = {
+      "LABEL2=22:13:20", "LABEL4=1",     "LABEL10=1", "LABEL6=FIRST GENERATION",
+      "LABEL8=John Henry SMITH, Jr. -1", "LABEL6=INDEX", "LABEL4=2",
+      "LABEL8=John Henry SMITH, Jr.",    "LABEL12=22:13:20", "COMMAND1=Done"};
+  EXPECT_EQ(status.shown, expected);
+  EXPECT_NE(ReadBytes(path() / "Printout.Rpt").find("Smith Family     11-14-2023     22:13:20"),
+            std::string::npos);
 }
 
 TEST(MarkedDataFolderTest, TakesTheFirstMarkedLine) {

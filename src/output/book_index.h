@@ -1,0 +1,87 @@
+// The name index of a book section: every mention of a person is stored as a
+// row of the table BookIndex in the SQLite file BookNdx.BDB while the book is
+// written, then read back in name order and printed in one or two columns.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/run_status.h"
+#include "database/records.h"
+#include "output/book_writer.h"
+#include "settings/settings.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kindrex {
+
+// Column widths of the stored texts; longer texts are cut.
+inline constexpr std::size_t kBookNumberWidth = 79;
+inline constexpr std::size_t kSurnameWidth = 17;
+inline constexpr std::size_t kGivenNameWidth = 51;
+inline constexpr std::size_t kTitleWidth = 17;
+// Records of the formatted index lines in Index.Tmp.
+inline constexpr std::size_t kIndexLineLength = 80;
+
+struct IndexEntry {
+  std::int32_t Order = 0;
+  std::int32_t RecordNumber = 0;  // the RIN, sign-extended from 16 bits
+  std::int32_t PageNumber = 0;
+  std::string BookNumber, Surname, GivenName, Title;  // cut, trailing blanks removed
+  std::int16_t BirthDate = 0;
+  std::int16_t DeathDate = 0;
+};
+
+class BookIndex {
+ public:
+  // `currentPage` gives the page being written when a mention is stored.
+  BookIndex(RunStatus& status, std::function<int()> currentPage);
+  ~BookIndex();
+  BookIndex(const BookIndex&) = delete;
+  BookIndex& operator=(const BookIndex&) = delete;
+
+  // Creates the store afresh at `path` with its table and its two indexes,
+  // Person (RecordNumber) and NameIndex (Surname, GivenName, Title, Order).
+  // Throws KindrexError when it cannot.
+  void CreateIndexStore(const std::filesystem::path& path);
+  // Stores one mention; shows the row count as "LABEL10".
+  void AddIndexEntry(Rin rin, std::string_view bookNumber, std::string_view surname,
+                     std::string_view givenName, std::string_view title, int birthYear,
+                     int deathYear);
+  // True when the store holds a mention of `rin`.
+  bool IsIndexed(Rin rin);
+  std::int64_t RowCount() const { return rowCount_; }
+  // Calls `visit` for every row in NameIndex order: surnames without regard
+  // to letter case, then given names, title and Order. A false return stops.
+  void ForEachInNameOrder(const std::function<bool(const IndexEntry&)>& visit);
+  // Closes the store (the file stays; the run deletes it).
+  void Close();
+
+ private:
+  void Exec(const char* sql);
+  [[noreturn]] void Fail(const std::string& doing);
+
+  RunStatus& status_;
+  std::function<int()> currentPage_;
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* seek_ = nullptr;
+  std::int64_t rowCount_ = 0;
+};
+
+// Prints the index pages of a section after its last generation: ends the
+// book's page, builds the lines in `scratchPath` (Index.Tmp) and prints them
+// in one or two columns. Returns false when Stop was pressed (the run must
+// then end at once).
+bool PrintIndex(BookIndex& index, BookWriter& writer, const Settings& settings,
+                RunStatus& status, const std::filesystem::path& scratchPath);
+
+// The index line of one entry for a column of `columnWidth` bytes.
+std::string IndexEntryLine(const IndexEntry& entry, const Settings& settings,
+                           const PrinterCodes& codes, int columnWidth);
+
+}  // namespace kindrex

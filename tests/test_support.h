@@ -9,6 +9,9 @@
 #include <string_view>
 
 #include "common/files.h"
+#include "data/embedded.h"
+#include "output/byte_sink.h"
+#include "settings/settings.h"
 
 namespace kindrex::testing {
 
@@ -41,5 +44,21 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
 inline std::string ReadBytes(const std::filesystem::path& path) {
   return ReadWholeFile(path, "test file");
 }
+
+// A book output that keeps the bytes in memory.
+struct StringSink : ByteSink {
+  std::string bytes;
+  void Write(std::string_view b) override { bytes.append(b); }
+  void Close() override {}
+};
+
+// The default settings with some values replaced.
+inline Settings SettingsWith(std::initializer_list<std::pair<std::string, std::string>> values) {
+  std::string text = ToCrLf(EmbeddedFile("KINDREX.INI"));
+  for (const auto& [key, value] : values) SetSettingValue(text, key, value);
+  return Settings(text);
+}
+
+inline std::string Spaces(size_t n) { return std::string(n, ' '); }
 
 }  // namespace kindrex::testing

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kindrex {
 
@@ -16,6 +17,10 @@ std::string TrimLeft(std::string_view text);
 // nearest whole number (halves away from zero). Empty or non-numeric text is 0.
 // Values beyond the range of a 32-bit integer are clamped to it.
 long NumberAtStart(std::string_view text);
+
+// The lines of a text, without their line ends (LF or CR LF); a last line
+// without a line end counts, an empty text has no lines.
+std::vector<std::string> TextLines(std::string_view text);
 
 // The capital of one byte of the PC code page: a to z, and the accented
 // small letters; those without a capital of their own in the code page

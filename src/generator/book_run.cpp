@@ -38,21 +38,6 @@ void RemoveIfExists(const fs::path& path) {
   fs::remove(path, ec);
 }
 
-// Lines of a text file without their line ends.
-std::vector<std::string> TextLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::optional<std::string> MarkedDataFolder(std::string_view settingsText) {

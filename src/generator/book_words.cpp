@@ -14,18 +14,7 @@ std::vector<std::string> ReadList(const std::filesystem::path& dir, std::string_
     throw KindrexError("The abbreviation list " + std::string(name) + " is missing in " +
                        dir.string() + ". Run 'kindrex setup' to create it.");
   }
-  const std::string bytes = ReadWholeFile(*path, "the abbreviation list");
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
+  return TextLines(ReadWholeFile(*path, "the abbreviation list"));
 }
 
 }  // namespace

@@ -18,10 +18,9 @@ namespace kindrex {
 namespace {
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::Spaces;
 using testing::TempDir;
 using testing::WriteBytes;
-
-std::string Spaces(size_t n) { return std::string(n, ' '); }
 
 // A working folder with settings, lists and a family of two: John Henry Smith,
 // Jr. (RIN 1) and Mary Jones (RIN 2).

@@ -9,21 +9,10 @@
 
 namespace kindrex {
 namespace {
+using testing::SettingsWith;
+using testing::Spaces;
+using testing::StringSink;
 using testing::TempDir;
-
-std::string Spaces(size_t n) { return std::string(n, ' '); }
-
-struct StringSink : ByteSink {
-  std::string bytes;
-  void Write(std::string_view b) override { bytes.append(b); }
-  void Close() override {}
-};
-
-Settings SettingsWith(std::initializer_list<std::pair<std::string, std::string>> values) {
-  std::string text = ToCrLf(EmbeddedFile("KINDREX.INI"));
-  for (const auto& [key, value] : values) SetSettingValue(text, key, value);
-  return Settings(text);
-}
 
 IndexEntry Entry(std::string given, std::string title, int birth, int death, std::string number,
                  int page) {

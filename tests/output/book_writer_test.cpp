@@ -7,24 +7,13 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "data/embedded.h"
+#include "test_support.h"
 
 namespace kindrex {
 namespace {
-
-std::string Spaces(size_t n) { return std::string(n, ' '); }
-
-struct StringSink : ByteSink {
-  std::string bytes;
-  void Write(std::string_view b) override { bytes.append(b); }
-  void Close() override {}
-};
-
-// The default settings with some values replaced.
-Settings SettingsWith(std::initializer_list<std::pair<std::string, std::string>> values) {
-  std::string text = ToCrLf(EmbeddedFile("KINDREX.INI"));
-  for (const auto& [key, value] : values) SetSettingValue(text, key, value);
-  return Settings(text);
-}
+using testing::SettingsWith;
+using testing::Spaces;
+using testing::StringSink;
 
 // A writer on a string, with visible stand-ins for the control strings.
 class Page {

@@ -66,6 +66,13 @@ int RunDemo(const fs::path& dir) {
     const fs::path ini = dir / std::string(kSettingsFileName);
     std::string text = ReadWholeFile(ini, "settings file");
     SetSettingValue(text, "CapitalizeSurname=", "1");
+    SetSettingValue(text, "AbbreviateTitleField=", "1");
+    SetSettingValue(text, "AbbreviateThird&FourthFields=", "1");
+    SetSettingValue(text, "Preposition=", "5");
+    SetSettingValue(text, "Index-IncludeBirthDeath=", "1");
+    SetSettingValue(text, "Index-UseDotLeaders=", "1");
+    SetSettingValue(text, "IndexType=", "9");
+    SetSettingValue(text, "Notes=", "4");
     SetSettingValue(text, "Title=", "The Descendants of Captain Josiah Ashworth of Marblehead");
     SetSettingValue(text, "Header=", "1,The Ashworth Family");
     SetSettingValue(text, "IndexHeader=", "Index of Names");

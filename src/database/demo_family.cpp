@@ -38,7 +38,9 @@ struct Family {
     m.wife = wife;
     m.date = date;
     m.place = std::move(place);
-    m.children = std::move(children);
+    // The book lists a marriage's children in the reverse of the sibling
+    // chain; they are given here oldest first.
+    m.children.assign(children.rbegin(), children.rend());
     m.divorced = divorced;
     return writer.AddMarriage(m);
   }

@@ -151,6 +151,11 @@ void BookRun::SetUp() {
     startNumber_ = TrimRight(settings_.FlagText("StartingSystemNumber="));
   }
   numberCentred_ = settings_.Number("NumberAt=") == 10;
+  const std::string separator = TrimRight(settings_.Get("Use3GenerationSeperator="));
+  numbering_ = std::make_unique<Numbering>(
+      system_, startNumber_, settings_.Flag("Use3GenerationSeperator=") != 0,
+      separator.empty() ? ' ' : separator.back());
+  childAncestors_.clear();
 
   startList_ = BuildStartList(database_, dir_, selected, endOfLine_);
 
@@ -213,6 +218,8 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
 
   workPosition_ = 0;
   const Rin rin = startList_[sectionPosition].rin;
+  currentRin_ = rin;
+  currentAncestors_.clear();
   current_ = words_->LoadPerson(rin);
   if (system_ == NumberingSystem::kRinNumber) {
     systemNumber_ = std::to_string(rin);
@@ -231,7 +238,7 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
   }
 
   index_->AddIndexEntry(rin, systemNumber_, current_.surname, current_.givenNames, current_.title,
-                        current_.birthYear, current_.deathYear);
+                current_.birthYear, current_.deathYear);
 
   lastHeadingWord_.clear();
   generationsPrinted_ = 0;
@@ -300,10 +307,15 @@ BookRun::Result BookRun::GenerationLoop() {
 
     writer_->PrintBookLine(systemNumber_, "", "", true, false, 80, numberCentred_);
     writer_->SetCurrentTypeCode(codes_.NormalPitch + codes_.SixLinesPerInch);
-    WritePersonHeading();
+    WritePersonHeading(HeadingMode::kMain, currentRin_, 0);
+    childrenListedSoFar_ = 0;
+    WriteMarriages();
 
     if (!writer_->EndedWithPeriod()) writer_->PrintBookLine(".", "", "", false, false, 80, false);
     writer_->ClearEndedWithPeriod();
+
+    WriteNotes(currentRin_);
+    WriteChildren(currentRin_);
 
     writer_->SetCurrentTypeCode(codes_.NormalPitch + codes_.SixLinesPerInch);
     writer_->PrintBookLine("", "", "", false, true, 80, false);
@@ -312,18 +324,6 @@ BookRun::Result BookRun::GenerationLoop() {
     if (!TakeNextPerson()) break;
   }
   return Result::kFinished;
-}
-
-void BookRun::WritePersonHeading() {
-  const int nameIndent = settings_.Number("NumberAt=") == 10 ? 10 : 5;
-  writer_->AppendText(std::string(static_cast<size_t>(nameIndent), ' '), current_.givenNames, "", 5,
-                      "", codes_.ItalicOn, codes_.ItalicOff);
-  if (current_.surname.empty() && settings_.Number("BlankLineforSpouseifNotKnown=") > 0) {
-    writer_->AppendText(" ", "", "", 7, "", "", "");
-  } else {
-    writer_->AppendText(" ", current_.surname, "", 7, "", codes_.BoldOn, codes_.BoldOff);
-  }
-  if (!current_.title.empty()) writer_->AppendText(", ", current_.title, "", 0, "", "", "");
 }
 
 bool BookRun::TakeNextPerson() {
@@ -335,6 +335,8 @@ bool BookRun::TakeNextPerson() {
   } while (record.skipFlag == 'Y');
   systemNumber_ = record.number;
   generationIndex_ = record.generation;
+  currentRin_ = record.rin;
+  currentAncestors_ = record.ancestors;
   current_ = words_->LoadPerson(record.rin);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "common/run_status.h"
 #include "database/family_database.h"
 #include "generator/book_words.h"
+#include "generator/child_line.h"
 #include "generator/numbering.h"
 #include "generator/start_list.h"
 #include "generator/work_file.h"
@@ -63,8 +64,38 @@ class BookRun {
   Result WriteSection(std::size_t sectionPosition);
   Result GenerationLoop();
   void WriteIntroductoryText();
-  void WritePersonHeading();
   bool TakeNextPerson();
+
+  // The person entry's first sentence (person_entry.cpp).
+  enum class HeadingMode { kMain, kSpouse };
+  void WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal);
+  void WriteParentsPhrase();
+  void WriteParentName(int which, const CurrentPerson& parent);
+  void WriteEvent(std::string_view word, std::string_view preposition, std::string_view place,
+                  std::string_view date);
+  std::string RecordAnnotation(Rin rin, const std::string& idText) const;
+
+  // Marriages and children lists (marriages.cpp).
+  void WriteMarriages();
+  void WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& marriage, int ordinal);
+  void WriteChildren(Rin rin);
+  void WriteChildrenBlock(bool first, int marriageCount, const MarriageRecord& marriage);
+
+  // Child lines (child_line.cpp).
+  Rin LoadChild(ChildEntry& entry, Rin rin);
+  ChildLinePerson ChildLinePersonOf(Rin rin);
+  void WriteChildLine(const ChildEntry& entry, const std::string& label);
+  void WriteChildField(std::string_view label, std::string_view text, std::string_view onCode = "",
+                       std::string_view offCode = "");
+  void WriteChildEvent(std::string_view label, std::string_view date, std::string_view place);
+
+  // Notes (notes.cpp).
+  void WriteNotes(Rin rin);
+  void WritePlainNotes(Rin rin);
+  void WriteTaggedNotes(Rin rin);
+  void FinishNoteItem(const std::string& item, const std::vector<std::string>& tags);
+  void ReadExternalNotes(Rin rin);
+  void WriteNoteParagraph(std::string& text);
   // Two-sided printing: asks for the paper to be turned over, then prints
   // the held-back even pages.
   void FinishTwoSided();
@@ -97,9 +128,26 @@ class BookRun {
   int generationIndex_ = 1;
   int generationLimit_ = 0;
   bool numberCentred_ = false;
+  std::unique_ptr<Numbering> numbering_;
+  std::string childAncestors_;
 
   // Section state.
   CurrentPerson current_;
+  Rin currentRin_ = 0;
+  std::string currentAncestors_;  // the ancestors text of the current work record
+  int childrenListedSoFar_ = 0;
+  // The parents of the person being headed, for the index (father, mother).
+  struct ParentIndexData {
+    Rin rin = 0;
+    std::string surname, givenNames, title;
+    int birthYear = 0, deathYear = 0;
+  };
+  ParentIndexData parentIndex_[2];
+  std::string pendingNoteText_;
+  std::string externalNoteText_;
+  // Child lines: the layout of the current line.
+  int childIndent_ = 0;
+  int childWidth_ = 80;
   std::uint32_t workPosition_ = 0;
   std::string lastHeadingWord_;
   int generationsPrinted_ = 0;

@@ -1,0 +1,142 @@
+// The marriage phrases of a person entry and the children lists, which also
+// number the children, index them and queue those who go on.
+#include "common/text.h"
+#include "generator/book_run.h"
+
+namespace kindrex {
+
+void BookRun::WriteMarriages() {
+  const IndividualRecord person = current_.individual;
+  if (person.FirstMarriageMrin == 0) return;
+  std::vector<Mrin> marriages;
+  if (person.Sex == 'M' || person.Sex == 'F') {
+    marriages = database_.MarriagesOf(person, person.Sex == 'M');
+  } else {
+    marriages = {person.FirstMarriageMrin};  // only the first marriage is told
+  }
+  for (size_t i = 0; i < marriages.size(); ++i) {
+    const int ordinal = i == 0 ? 0 : static_cast<int>(i) + 1;
+    WriteMarriagePhrase(person.Sex, marriages[i], database_.ReadMarriage(marriages[i]), ordinal);
+  }
+}
+
+void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& marriage,
+                                  int ordinal) {
+  const auto [date, place] = words_->EventText(marriage.MarriageDate, marriage.MarriagePlace);
+  std::string ordinalText;
+  if (ordinal == 2) {
+    ordinalText = " 2nd,";
+  } else if (ordinal == 3) {
+    ordinalText = " 3rd,";
+  } else if (ordinal > 3) {
+    ordinalText = " " + std::to_string(ordinal) + "th,";
+  }
+  if (settings_.Number("IncludeMRINinBook=") != 0) {
+    ordinalText += " {MRIN:" + std::to_string(mrin) + "},";
+  }
+  if (marriage.HusbandRin == 0 || marriage.WifeRin == 0) return;
+
+  writer_->PrintBookLine("; married" + ordinalText + " ", "", "", false, false, 80, false);
+  if (!place.empty()) writer_->PrintBookLine(TrimLeft(place) + ", ", "", "", false, false, 80, false);
+  if (!date.empty()) writer_->PrintBookLine(TrimLeft(date) + ", ", "", "", false, false, 80, false);
+
+  const Rin spouse = sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
+  current_ = words_->LoadPerson(spouse);
+  const std::string role = std::string(current_.individual.Sex == 'F' ? "W" : "H") +
+                           std::to_string(ordinal == 0 ? 1 : ordinal);
+  index_->AddIndexEntry(spouse, systemNumber_ + "=" + role, current_.surname, current_.givenNames,
+                current_.title, current_.birthYear, current_.deathYear);
+  WritePersonHeading(HeadingMode::kSpouse, spouse, ordinal);
+  if (marriage.IsDivorced()) writer_->PrintBookLine(", divorced", "", "", false, false, 80, false);
+}
+
+void BookRun::WriteChildren(Rin rin) {
+  const IndividualRecord person = database_.ReadIndividual(rin);
+  if (person.FirstMarriageMrin == 0) return;
+  systemNumber_ = MarkThirdGeneration(systemNumber_);
+  // A person of unknown sex is followed along the wife's chain.
+  const std::vector<Mrin> marriages = database_.MarriagesOf(person, person.Sex == 'M');
+  for (size_t i = 0; i < marriages.size(); ++i) {
+    const MarriageRecord marriage = database_.ReadMarriage(marriages[i]);
+    if (marriage.FirstChildRin == 0 || marriage.HusbandRin == 0) continue;
+    current_ = words_->LoadPerson(marriage.HusbandRin);
+    WriteChildrenBlock(i == 0, static_cast<int>(i) + 1, marriage);
+  }
+}
+
+void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRecord& marriage) {
+  const CurrentPerson husband = current_;
+  auto write = [this](std::string_view text, std::string_view on = "", std::string_view off = "") {
+    writer_->PrintBookLine(text, on, off, false, false, 80, false);
+  };
+
+  if (first || childrenListedSoFar_ == 0) {
+    writer_->AppendText("  ", husband.givenNames, " ", 5, "", codes_.ItalicOn, codes_.ItalicOff);
+  } else {
+    writer_->PrintBookLine("", "", "", true, false, 80, false);
+    writer_->PrintBookLine("", "", "", true, false, 80, false);
+    writer_->AppendText(std::string(10, ' '), husband.givenNames, " ", 5, "", codes_.ItalicOn,
+                        codes_.ItalicOff);
+  }
+  const std::string familySurname = husband.surname;
+  if (marriage.WifeRin != 0) {
+    const CurrentPerson wife = words_->LoadPerson(marriage.WifeRin);
+    if (!wife.givenNames.empty() || !wife.surname.empty() || !wife.title.empty()) write("and ");
+    if (wife.givenNames.empty() && !wife.surname.empty()) {
+      write("_____", codes_.ItalicOn, codes_.ItalicOff);
+    } else {
+      writer_->AppendText("", wife.givenNames, "", 0, "", codes_.ItalicOn, codes_.ItalicOff);
+    }
+    if (!wife.surname.empty()) {
+      writer_->AppendText(" (", wife.surname, ") ", 0, " ", codes_.BoldOn, codes_.BoldOff);
+    } else if (!wife.givenNames.empty()) {
+      write(" ");
+    }
+    if (wife.givenNames.empty() && wife.surname.empty() && !wife.title.empty()) {
+      write(wife.title + " ");
+    }
+  }
+  write(familySurname, codes_.BoldOn, codes_.BoldOff);
+  write(" had the following ");
+
+  std::vector<ChildEntry> children;
+  for (Rin child : database_.ChildrenOf(marriage)) {
+    children.emplace_back();
+    LoadChild(children.back(), child);
+  }
+  const int n = static_cast<int>(children.size());
+  writer_->PrintBookLine(n == 1 ? "child:" : "children:", "", "", false, true, 80, false);
+
+  const std::string prefix = numbering_->FormatParentNumber(systemNumber_, marriageCount);
+  const bool lastGeneration = generationLimit_ != 0 && generationLimit_ == generationsPrinted_;
+  int k = 0;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const ChildEntry& entry = *it;
+    const ChildLinePerson& child = entry.child;
+    WorkRecord record;
+    record.rin = child.rin;
+    const Numbering::ChildNumbers numbers =
+        numbering_->ChildNumber(prefix, ++k, child.rin, childrenListedSoFar_, child.annotation);
+    record.number = numbers.stored.substr(0, kWorkNumberLength);
+    if (index_->IsIndexed(child.rin)) record.skipFlag = 'Y';
+    index_->AddIndexEntry(child.rin, record.number, child.surname, child.givenNames, child.title,
+                  child.birthYear, child.deathYear);
+    if (!entry.Continues || lastGeneration) {
+      if (!entry.Continues) record.skipFlag = 'Y';
+      const ChildLinePerson& spouse = entry.spouse;
+      if (!spouse.givenNames.empty() || !spouse.surname.empty()) {
+        index_->AddIndexEntry(spouse.rin, TrimRight(record.number) + (child.sex == 'F' ? "=H1" : "=W1"),
+                      spouse.surname, spouse.givenNames, spouse.title, spouse.birthYear,
+                      spouse.deathYear);
+      }
+    }
+    record.ancestors = childAncestors_.substr(0, kWorkAncestorsLength);
+    record.generation = static_cast<std::int16_t>(generationIndex_ + 1);
+    workFile_.Append(record);
+    WriteChildLine(entry, TrimRight(numbers.label));
+  }
+  childrenListedSoFar_ += n;
+  writer_->PrintBookLine("", "", codes_.AdultTypeCode, false, false, codes_.AdultLineWidth, false);
+}
+
+}  // namespace kindrex

@@ -14,6 +14,7 @@
 #include "generator/book_run.h"
 #include "settings/settings.h"
 #include "settings/setup.h"
+#include "ui/windowed_program.h"
 
 namespace fs = std::filesystem;
 using namespace kindrex;
@@ -112,6 +113,11 @@ int main(int argc, char** argv) {
   std::string demoDir = "demo";
   demo->add_option("dir", demoDir, "Folder for the demo (created when missing)");
 
+  std::string windowDir = ".";
+  app.add_option("--dir", windowDir, "Folder of KINDREX.INI for the windowed program")
+      ->check(CLI::ExistingDirectory);
+  app.footer("Without a command, kindrex starts the windowed program in the folder.");
+
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -128,6 +134,6 @@ int main(int argc, char** argv) {
     std::cerr << "kindrex: unexpected failure: " << error.what() << "\n";
     return 1;
   }
-  std::cout << app.help();
-  return 0;
+  char* programName[] = {argv[0], nullptr};
+  return RunWindowedProgram(1, programName, windowDir);
 }

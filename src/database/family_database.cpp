@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 #include <cstring>
@@ -121,21 +122,46 @@ unsigned FamilyDatabase::IndividualCount() const {
 
 bool FamilyDatabase::HasIndividual(Rin rin) const { return rin != 0 && rin < individuals_.records; }
 
-bool FamilyDatabase::ReadRecord(const File& file, std::uint32_t ref, char* out) const {
+const char* FamilyDatabase::Block(File& file, std::uint64_t block) const {
+  if (file.cache.empty()) {
+    file.cache.resize(kCacheSlots * kBlockSize);
+    file.cached.assign(kCacheSlots, -1);
+  }
+  const std::size_t slot = block % kCacheSlots;
+  char* data = file.cache.data() + slot * kBlockSize;
+  if (file.cached[slot] == static_cast<std::int64_t>(block)) return data;
+  file.cached[slot] = -1;
+  const off_t offset = static_cast<off_t>(block * kBlockSize);
+  std::size_t done = 0;
+  while (done < kBlockSize) {
+    const ssize_t n = ::pread(file.fd, data + done, kBlockSize - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return nullptr;
+    if (n == 0) break;  // the end of the file
+    done += static_cast<std::size_t>(n);
+  }
+  std::memset(data + done, 0, kBlockSize - done);
+  file.cached[slot] = static_cast<std::int64_t>(block);
+  return data;
+}
+
+bool FamilyDatabase::ReadRecord(File& file, std::uint32_t ref, char* out) const {
   std::memset(out, 0, file.recordLength);
   if (file.fd < 0 || ref >= file.records) return false;
-  const off_t offset = static_cast<off_t>(ref) * static_cast<off_t>(file.recordLength);
+  std::uint64_t offset = static_cast<std::uint64_t>(ref) * file.recordLength;
   std::size_t done = 0;
   while (done < file.recordLength) {
-    const ssize_t n =
-        ::pread(file.fd, out + done, file.recordLength - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // The file shrank or cannot be read: treat the record as absent.
+    const char* block = Block(file, offset / kBlockSize);
+    if (block == nullptr) {
+      // The file cannot be read: treat the record as absent.
       std::memset(out, 0, file.recordLength);
       return false;
     }
-    done += static_cast<std::size_t>(n);
+    const std::size_t within = offset % kBlockSize;
+    const std::size_t take = std::min(file.recordLength - done, kBlockSize - within);
+    std::memcpy(out + done, block + within, take);
+    done += take;
+    offset += take;
   }
   return true;
 }

@@ -79,15 +79,24 @@ class FamilyDatabase {
   std::vector<NoteRecord> NoteBlocks(const IndividualRecord& person) const;
 
  private:
+  // Whole blocks of a file are kept in a few slots, so that reading nearby
+  // records (a family, the shared name words) costs no system call; the
+  // memory stays the same whatever the size of the database.
+  static constexpr std::size_t kBlockSize = 32 * 1024;
+  static constexpr std::size_t kCacheSlots = 64;
   struct File {
     int fd = -1;
     std::size_t recordLength = 0;
     std::uint64_t records = 0;  // records in the file, record 1 included
+    std::vector<char> cache;            // kCacheSlots blocks
+    std::vector<std::int64_t> cached;   // the block held by each slot, -1 none
   };
   // Reads record `ref` + 1 into `out`; false (and `out` zeroed) when past the end.
-  bool ReadRecord(const File& file, std::uint32_t ref, char* out) const;
+  bool ReadRecord(File& file, std::uint32_t ref, char* out) const;
+  // The cached copy of block `block` of the file, or nullptr when it cannot be read.
+  const char* Block(File& file, std::uint64_t block) const;
 
-  File individuals_, marriages_, names_, notes_;
+  mutable File individuals_, marriages_, names_, notes_;
 };
 
 }  // namespace kindrex

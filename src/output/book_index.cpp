@@ -120,23 +120,22 @@ void BookIndex::CreateIndexStore(const std::filesystem::path& path) {
   }
   // A scratch file of one section: no journal, no waiting for the disk.
   Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-       "PRAGMA temp_store=MEMORY;");
+       "PRAGMA temp_store=FILE;");
+  // The two indexes are built in one pass when the rows are read back, which
+  // is much quicker than keeping them up to date row by row; meanwhile the
+  // persons already indexed are known from a set of RINs.
   Exec("CREATE TABLE BookIndex(\"Order\" INTEGER, RecordNumber INTEGER, PageNumber INTEGER,"
        " BookNumber TEXT, Surname TEXT COLLATE BOOKNAME, GivenName TEXT COLLATE BOOKNAME,"
        " Title TEXT COLLATE BOOKNAME, BirthDate INTEGER, DeathDate INTEGER);"
-       "CREATE INDEX Person ON BookIndex(RecordNumber);"
-       "CREATE INDEX NameIndex ON BookIndex(Surname, GivenName, Title, \"Order\");"
        "BEGIN;");
   if (sqlite3_prepare_v2(db_,
                          "INSERT INTO BookIndex VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)", -1,
-                         &insert_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_,
-                         "SELECT 1 FROM BookIndex INDEXED BY Person WHERE RecordNumber = ?1"
-                         " LIMIT 1",
-                         -1, &seek_, nullptr) != SQLITE_OK) {
+                         &insert_, nullptr) != SQLITE_OK) {
     Fail("set up");
   }
   rowCount_ = 0;
+  indexed_.reset();
+  indexesBuilt_ = false;
 }
 
 void BookIndex::AddIndexEntry(Rin rin, std::string_view bookNumber, std::string_view surname,
@@ -161,18 +160,18 @@ void BookIndex::AddIndexEntry(Rin rin, std::string_view bookNumber, std::string_
   sqlite3_bind_int(insert_, 9, static_cast<std::int16_t>(deathYear));
   if (sqlite3_step(insert_) != SQLITE_DONE) Fail("add to");
   ++rowCount_;
+  indexed_.set(rin);
   status_.Show("LABEL10", std::to_string(rowCount_));
 }
 
-bool BookIndex::IsIndexed(Rin rin) {
-  sqlite3_reset(seek_);
-  sqlite3_bind_int(seek_, 1, static_cast<std::int16_t>(rin));
-  const int result = sqlite3_step(seek_);
-  if (result != SQLITE_ROW && result != SQLITE_DONE) Fail("search");
-  return result == SQLITE_ROW;
-}
+bool BookIndex::IsIndexed(Rin rin) { return indexed_.test(rin); }
 
 void BookIndex::ForEachInNameOrder(const std::function<bool(const IndexEntry&)>& visit) {
+  if (!indexesBuilt_) {
+    Exec("CREATE INDEX Person ON BookIndex(RecordNumber);"
+         "CREATE INDEX NameIndex ON BookIndex(Surname, GivenName, Title, \"Order\");");
+    indexesBuilt_ = true;
+  }
   sqlite3_stmt* rows = nullptr;
   if (sqlite3_prepare_v2(db_,
                          "SELECT \"Order\", RecordNumber, PageNumber, BookNumber, Surname,"
@@ -205,8 +204,7 @@ void BookIndex::ForEachInNameOrder(const std::function<bool(const IndexEntry&)>&
 void BookIndex::Close() {
   if (db_ == nullptr) return;
   sqlite3_finalize(insert_);
-  sqlite3_finalize(seek_);
-  insert_ = seek_ = nullptr;
+  insert_ = nullptr;
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
   sqlite3_close(db_);
   db_ = nullptr;

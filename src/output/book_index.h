@@ -2,6 +2,7 @@
 // row of the table BookIndex in the SQLite file BookNdx.BDB while the book is
 // written, then read back in name order and printed in one or two columns.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,8 +44,9 @@ class BookIndex {
   BookIndex(const BookIndex&) = delete;
   BookIndex& operator=(const BookIndex&) = delete;
 
-  // Creates the store afresh at `path` with its table and its two indexes,
-  // Person (RecordNumber) and NameIndex (Surname, GivenName, Title, Order).
+  // Creates the store afresh at `path` with its table; its two indexes,
+  // Person (RecordNumber) and NameIndex (Surname, GivenName, Title, Order),
+  // are built when the rows are first read back in name order.
   // Throws KindrexError when it cannot.
   void CreateIndexStore(const std::filesystem::path& path);
   // Stores one mention; shows the row count as "LABEL10".
@@ -69,8 +71,9 @@ class BookIndex {
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* seek_ = nullptr;
   std::int64_t rowCount_ = 0;
+  std::bitset<65536> indexed_;  // the RINs that have a row
+  bool indexesBuilt_ = false;
 };
 
 // Prints the index pages of a section after its last generation: ends the

@@ -88,7 +88,18 @@ std::string GetSetting(std::string_view settingsText, std::string_view key) {
   return std::string(settingsText.substr(q + 1, r - q - 1));
 }
 
-long Settings::Number(std::string_view key) const { return NumberAtStart(Get(key)); }
+const Settings::Value& Settings::Lookup(std::string_view key) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) {
+    Value value;
+    value.value = GetSetting(text_, key);
+    value.number = NumberAtStart(value.value);
+    found = values_.emplace(std::string(key), std::move(value)).first;
+  }
+  return found->second;
+}
+
+long Settings::Number(std::string_view key) const { return Lookup(key).number; }
 
 long Settings::Flag(std::string_view key) const {
   const std::string value = Get(key);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kindrex {
@@ -39,7 +40,8 @@ std::string GetSetting(std::string_view settingsText, std::string_view key);
 // the text or after a CR LF) to `value`; does nothing when no line does.
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value);
 
-// The loaded settings of one run. Every lookup searches the text afresh.
+// The loaded settings of one run. The text never changes while a run reads
+// it, so each key's value is searched once and then remembered.
 class Settings {
  public:
   Settings() = default;
@@ -47,7 +49,7 @@ class Settings {
 
   const std::string& Text() const { return text_; }
   // GetSetting on the loaded text.
-  std::string Get(std::string_view key) const { return GetSetting(text_, key); }
+  const std::string& Get(std::string_view key) const { return Lookup(key).value; }
   // The value read as a number (leading decimal number, rounded; else 0).
   long Number(std::string_view key) const;
   // The flag of a check+text value: the numeric value of its first character.
@@ -56,7 +58,18 @@ class Settings {
   std::string FlagText(std::string_view key) const;
 
  private:
+  struct Value {
+    std::string value;
+    long number = 0;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  const Value& Lookup(std::string_view key) const;
+
   std::string text_;
+  mutable std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
 };
 
 // Positional reading of a section, as the dialogs fill their controls.

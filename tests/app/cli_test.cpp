@@ -67,7 +67,7 @@ TEST(CommandTest, DemoBookStartsWithTitlePageAndFirstGeneration) {
   ASSERT_NE(firstPage, std::string::npos);
   const std::string page = report.substr(firstPage, report.find('\f', firstPage) - firstPage);
   EXPECT_NE(page.find("FIRST GENERATION"), std::string::npos);
-  EXPECT_NE(page.find("Josiah ASHWORTH, Captain"), std::string::npos);
+  EXPECT_NE(page.find("Josiah ASHWORTH, Capt.,"), std::string::npos);
 
   // Setup never overwrites: a second demo keeps the settings.
   ASSERT_EQ(RunKindrex("setup " + demo.string()).exitCode, 0);

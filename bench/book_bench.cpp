@@ -1,0 +1,100 @@
+// Benchmark of whole books: for trees of 1,000, 10,000 and 65,535 persons,
+// the time and peak memory of a book under "Henry, Modified" and "Modified
+// Registered System", with notes and a two-column index; and of the GEDCOM
+// import of the same tree. Each measurement runs in a child process of its own.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+#include <string>
+
+#include "common/files.h"
+#include "settings/settings.h"
+#include "settings/setup.h"
+#include "synthetic_tree.h"
+
+using namespace kindrex;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Measure {
+  double seconds = 0;
+  long peakKilobytes = 0;
+  bool ok = false;
+};
+
+// Runs the kindrex command with `arguments` in a child process of its own, so
+// that its peak memory is its own.
+Measure Kindrex(const std::vector<std::string>& arguments) {
+  std::fflush(stdout);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv{const_cast<char*>(KINDREX_EXE)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    freopen("/dev/null", "w", stdout);
+    execv(KINDREX_EXE, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Measure m;
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.peakKilobytes = usage.ru_maxrss;
+  m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return m;
+}
+
+void Set(const fs::path& dir, const std::string& key, const std::string& value) {
+  const fs::path ini = dir / "KINDREX.INI";
+  std::string text = ReadWholeFile(ini, "settings");
+  SetSettingValue(text, key, value);
+  WriteFileDurably(dir / "KINDREX.TMP", ini, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path root = fs::temp_directory_path() / ("kindrex-book-bench-" + std::to_string(getpid()));
+  std::printf("%-8s %-28s %9s %12s\n", "persons", "run", "seconds", "peak MiB");
+  for (int persons : {1000, 10000, 65535}) {
+    if (argc > 1 && std::stoi(argv[1]) < persons) break;
+    const fs::path dir = root / std::to_string(persons);
+    // The tree is made in a child process, so that this process stays small
+    // and the measured children start from nothing.
+    std::fflush(stdout);
+    const pid_t maker = fork();
+    if (maker == 0) {
+      const bench::Tree tree = bench::MakeTree(persons);
+      bench::WriteDatabase(tree, dir / "family");
+      bench::WriteGedcom(tree, dir / "tree.ged");
+      _exit(0);
+    }
+    waitpid(maker, nullptr, 0);
+    WriteSetupFiles(dir, dir / "family");
+    Set(dir, "RecordNumber=", "1");
+    Set(dir, "Notes=", "4");
+    Set(dir, "IndexColumns=", "2");
+    Set(dir, "IncludePrintControlCodes=", "1");
+    for (const char* system : {"Henry, Modified", "Modified Registered System"}) {
+      Set(dir, "Numbering=", system);
+      const Measure m = Kindrex({"book", "--quiet", "--dir", dir.string()});
+      std::printf("%-8d %-28s %9.2f %12.1f%s\n", persons, system, m.seconds,
+                  m.peakKilobytes / 1024.0, m.ok ? "" : "  (failed)");
+    }
+    const Measure m = Kindrex({"import-gedcom", (dir / "tree.ged").string(), "--into",
+                               (dir / "imported").string()});
+    std::printf("%-8d %-28s %9.2f %12.1f%s\n", persons, "import-gedcom", m.seconds,
+                m.peakKilobytes / 1024.0, m.ok ? "" : "  (failed)");
+    std::fflush(stdout);
+  }
+  fs::remove_all(root);
+  return 0;
+}

@@ -155,7 +155,11 @@ void WriteDatabase(const Tree& tree, const std::filesystem::path& folder) {
     spec.date = MakeDate(f.year);
     spec.place = Parts(f.place);
     spec.divorced = f.divorced;
-    for (int c : f.children) spec.children.push_back(static_cast<Rin>(c + 1));
+    // The sibling chain runs from the last child to the first, so that the
+    // book lists them in order.
+    for (auto c = f.children.rbegin(); c != f.children.rend(); ++c) {
+      spec.children.push_back(static_cast<Rin>(*c + 1));
+    }
     writer.AddMarriage(spec);
   }
   writer.Write(folder);

@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "database/demo_family.h"
+#include "gedcom/gedcom_import.h"
 #include "generator/book_run.h"
 #include "settings/settings.h"
 #include "settings/setup.h"
@@ -58,7 +59,11 @@ int RunSetup(const fs::path& dir, const std::optional<fs::path>& data) {
 
 int RunDemo(const fs::path& dir) {
   const fs::path family = dir / "family";
-  const unsigned persons = WriteDemoFamily(family);
+  // The family comes from its GEDCOM file, through the importer.
+  const fs::path gedcom = dir / "ashworth.ged";
+  fs::create_directories(dir);
+  if (!fs::exists(gedcom)) WriteFileDurably(dir / "ashworth.ged.new", gedcom, DemoFamilyGedcom());
+  const unsigned persons = static_cast<unsigned>(ImportGedcom(gedcom, family).persons);
   const SetupResult result = WriteSetupFiles(dir, family);
   const bool freshSettings =
       std::find(result.written.begin(), result.written.end(), std::string(kSettingsFileName)) !=
@@ -83,6 +88,28 @@ int RunDemo(const fs::path& dir) {
   }
   std::cout << "The demo family (" << persons << " persons) is in " << family.string()
             << "; the settings are in " << (dir / std::string(kSettingsFileName)).string() << "\n";
+  return 0;
+}
+
+int RunImport(const fs::path& file, const fs::path& into, bool select) {
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  int shown = -1;
+  const ImportSummary summary = ImportGedcom(file, into, [&](double done) {
+    const int percent = static_cast<int>(done * 100);
+    if (!terminal || percent == shown) return;
+    shown = percent;
+    const int filled = percent / 4;
+    std::cerr << "\r[" << std::string(static_cast<size_t>(filled), '#')
+              << std::string(static_cast<size_t>(25 - filled), ' ') << "] " << percent << "%"
+              << std::flush;
+  });
+  if (terminal) std::cerr << "\r\x1b[K";
+  std::cout << "Imported " << file.string() << " into " << into.string() << ":\n"
+            << summary.Report();
+  if (select) {
+    SelectDataFolder(".", into);
+    std::cout << "The settings file now selects " << into.string() << " as the data folder.\n";
+  }
   return 0;
 }
 
@@ -113,6 +140,15 @@ int main(int argc, char** argv) {
   std::string demoDir = "demo";
   demo->add_option("dir", demoDir, "Folder for the demo (created when missing)");
 
+  auto* import = app.add_subcommand("import-gedcom", "Make a family database from a GEDCOM file");
+  std::string gedcomFile, importDir;
+  bool selectImported = false;
+  import->add_option("file", gedcomFile, "The GEDCOM file (.ged)")->required()->check(
+      CLI::ExistingFile);
+  import->add_option("--into", importDir, "Folder for the database files")->required();
+  import->add_flag("--select", selectImported,
+                   "Make the folder the data folder of KINDREX.INI in the current folder");
+
   std::string windowDir = ".";
   app.add_option("--dir", windowDir, "Folder of KINDREX.INI for the windowed program")
       ->check(CLI::ExistingDirectory);
@@ -127,6 +163,7 @@ int main(int argc, char** argv) {
                                                    : std::optional<fs::path>(dataFolder));
     }
     if (demo->parsed()) return RunDemo(demoDir);
+    if (import->parsed()) return RunImport(gedcomFile, importDir, selectImported);
   } catch (const KindrexError& error) {
     std::cerr << "kindrex: " << error.what() << "\n";
     return 1;

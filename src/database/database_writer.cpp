@@ -206,4 +206,19 @@ void DatabaseWriter::Write(const fs::path& folder) const {
              }));
 }
 
+void DatabaseWriter::SetMarriageOrder(Rin person, const std::vector<Mrin>& marriages) {
+  IndividualRecord& individual = Individual(person);
+  individual.FirstMarriageMrin = marriages.empty() ? 0 : marriages.front();
+  for (std::size_t i = 0; i < marriages.size(); ++i) {
+    MarriageRecord& marriage = Marriage(marriages[i]);
+    const Mrin next = i + 1 < marriages.size() ? marriages[i + 1] : 0;
+    if (marriage.HusbandRin == person) marriage.HusbandNextMrin = next;
+    if (marriage.WifeRin == person) marriage.WifeNextMrin = next;
+  }
+  if (!marriages.empty()) {
+    lastMarriage_[person - 1u] = marriages.back();
+    lastMarriageAsHusband_[person - 1u] = Marriage(marriages.back()).HusbandRin == person;
+  }
+}
+
 }  // namespace kindrex

@@ -57,6 +57,13 @@ class DatabaseWriter {
   MarriageRecord& Marriage(Mrin mrin);
   NoteRecord& Note(NoteRef ref);
   unsigned PersonCount() const { return static_cast<unsigned>(individuals_.size()); }
+  std::size_t MarriageCount() const { return marriages_.size(); }
+  std::size_t NameCount() const { return names_.size(); }
+  std::size_t NoteBlockCount() const { return notes_.size(); }
+
+  // Chains the marriages of `person` in the order given (each a marriage in
+  // which the person is husband or wife), replacing the order of AddMarriage.
+  void SetMarriageOrder(Rin person, const std::vector<Mrin>& marriages);
 
   // Writes Indiv2.Dat, Marr2.Dat, Name2.Dat and Notes2.Dat into `folder`
   // (created when missing); record 1 of each file is a zero record.

@@ -202,6 +202,18 @@ TEST_F(ImportTest, BrokenFileWritesNothing) {
   }
 }
 
+TEST_F(ImportTest, PersonsBeyondTheFormatsLimitAreLeftOut) {
+  std::string text = "0 HEAD\n";
+  for (int i = 1; i <= 65537; ++i) text += "0 @I" + std::to_string(i) + "@ INDI\n";
+  text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I65537@\n0 TRLR\n";
+  Import(text);
+  EXPECT_EQ(summary_.persons, 65535u);
+  EXPECT_EQ(summary_.personsDropped, 2u);
+  EXPECT_EQ(summary_.missingLinks, 1u);
+  EXPECT_EQ(database_.IndividualCount(), 65535u);
+  EXPECT_EQ(database_.ReadMarriage(1).WifeRin, 0);
+}
+
 TEST_F(ImportTest, SelectMarksTheFolderInTheSettings) {
   WriteSetupFiles(dir_.path(), std::nullopt);
   const fs::path ini = dir_.path() / "KINDREX.INI";

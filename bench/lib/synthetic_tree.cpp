@@ -43,8 +43,12 @@ Tree MakeTree(int persons, std::uint32_t seed) {
   auto addPerson = [&](char sex, const std::string& surname, int year) {
     TreePerson p;
     p.sex = sex;
-    p.given = sex == 'M' ? kMale[random.Below(14)] : kFemale[random.Below(14)];
-    if (random.Below(3) == 0) p.given += std::string(" ") + (sex == 'M' ? kMale : kFemale)[random.Below(14)];
+    const char* const* names = sex == 'M' ? kMale : kFemale;
+    p.given = names[random.Below(14)];
+    if (random.Below(3) == 0) {
+      p.given += ' ';
+      p.given += names[random.Below(14)];
+    }
     p.surname = surname;
     p.birthYear = year;
     p.birthMonth = random.Below(13);

@@ -93,7 +93,7 @@ void BookRun::WriteChildLine(const ChildEntry& entry, const std::string& label) 
     WriteChildEvent(", bu", child.burialDate, child.burialPlace);
   }
 
-  const bool blankSpouse = settings_.Number("BlankLineforSpouseifNotKnown=") > 0;
+  const long blankSpouse = settings_.Number("BlankLineforSpouseifNotKnown=");
   const ChildLinePerson& spouse = entry.spouse;
   std::string marker = "; m";
   if (settings_.Number("IncludeMRINinBook=") != 0 && entry.marriage != 0) {
@@ -102,22 +102,26 @@ void BookRun::WriteChildLine(const ChildEntry& entry, const std::string& label) 
   auto write = [this](std::string_view text, std::string_view on = "", std::string_view off = "") {
     writer_->PrintBookLine(text, on, off, false, false, childWidth_, false, childIndent_);
   };
+  bool markerWritten = true;
   if (!spouse.givenNames.empty()) {
     write(marker + " ");
     write(spouse.givenNames, codes_.ItalicOn, codes_.ItalicOff);
   } else if (!spouse.surname.empty()) {
     write(marker + " _____");
-  } else if (blankSpouse) {
+  } else if (blankSpouse > 0) {
     write(marker + " _______");
+  } else {
+    markerWritten = false;
   }
   if (!spouse.surname.empty()) {
     write(" " + spouse.surname, codes_.BoldOn, codes_.BoldOff);
-  } else if (blankSpouse) {
+  } else if (blankSpouse != 0) {
     write(" _______");
   }
   WriteChildField(",", spouse.title);
   WriteChildField("", spouse.annotation);
-  if (!entry.Continues) {
+  // The events of a spouse the line does not name would read as the child's.
+  if (!entry.Continues && markerWritten) {
     WriteChildEvent(", b", spouse.birthDate, spouse.birthPlace);
     WriteChildEvent(", c", spouse.christeningDate, spouse.christeningPlace);
     WriteChildEvent(", d", spouse.deathDate, spouse.deathPlace);

@@ -40,7 +40,10 @@ void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& mar
   if (!place.empty()) writer_->PrintBookLine(TrimLeft(place) + ", ", "", "", false, false, 80, false);
   if (!date.empty()) writer_->PrintBookLine(TrimLeft(date) + ", ", "", "", false, false, 80, false);
 
-  const Rin spouse = sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
+  Rin spouse = sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
+  // A person of unknown sex may be the wife of the marriage: the spouse is
+  // then the husband, never the person himself.
+  if (spouse == currentRin_) spouse = marriage.HusbandRin;
   current_ = words_->LoadPerson(spouse);
   const std::string role = std::string(current_.individual.Sex == 'F' ? "W" : "H") +
                            std::to_string(ordinal == 0 ? 1 : ordinal);

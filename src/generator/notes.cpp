@@ -138,6 +138,8 @@ void BookRun::FinishNoteItem(const std::string& item, const std::vector<std::str
       break;
   }
   const bool ownLine = settings_.Number("ReturnAfterEachTAG=") != 0;
+  // Items that run on are kept apart by a blank.
+  if (!ownLine && writer_->CurrentColumn() != 0) text.insert(0, 1, ' ');
   writer_->PrintBookLine(text, "", "", ownLine, ownLine, 80, false);
 }
 

@@ -17,7 +17,9 @@ std::string BookRun::RecordAnnotation(Rin rin, const std::string& idText) const 
 
 void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal) {
   const bool spouse = mode == HeadingMode::kSpouse;
-  const bool blankSpouse = settings_.Number("BlankLineforSpouseifNotKnown=") > 0;
+  // A spouse's missing given names get their blank for any nonzero value; the
+  // entry's own missing surname drops its codes only for a value above 0.
+  const long blankSpouseSetting = settings_.Number("BlankLineforSpouseifNotKnown=");
   const int nameIndent = settings_.Number("NumberAt=") == 10 ? 10 : 5;
   const CurrentPerson person = current_;
 
@@ -27,12 +29,12 @@ void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal)
                         5, "", codes_.ItalicOn, codes_.ItalicOff);
   } else if (!person.givenNames.empty()) {
     writer_->AppendText("", person.givenNames, "", 5, "", codes_.ItalicOn, codes_.ItalicOff);
-  } else if (blankSpouse || !person.surname.empty()) {
+  } else if (blankSpouseSetting != 0 || !person.surname.empty()) {
     writer_->PrintBookLine("_____", "", "", false, false, 80, false);
   }
 
   // Surname.
-  if (person.surname.empty() && !spouse && blankSpouse) {
+  if (person.surname.empty() && !spouse && blankSpouseSetting > 0) {
     writer_->PrintBookLine(" _______", "", "", false, false, 80, false);
   } else {
     writer_->AppendText(" ", person.surname, "", 7, "", codes_.BoldOn, codes_.BoldOff);

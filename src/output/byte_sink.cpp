@@ -1,7 +1,9 @@
 // Where the bytes of the book go.
 #include "output/byte_sink.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -81,8 +83,15 @@ PrinterSink::PrinterSink(const std::string& port) : port_(port) {
     // A spooler that ends early must give an error here, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     file_ = ::popen(target_.c_str() + 1, "w");
-  } else {
+  } else if (configured != nullptr && *configured != '\0') {
     file_ = std::fopen(target_.c_str(), "wb");
+  } else {
+    // The printer device must exist: a missing one is not created as a file.
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      file_ = ::fdopen(fd, "wb");
+      if (file_ == nullptr) ::close(fd);
+    }
   }
   if (file_ == nullptr) {
     throw KindrexError("Cannot open the printer port " + port + " (" + target_ +

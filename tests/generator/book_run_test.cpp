@@ -317,6 +317,16 @@ TEST_F(BookRunTest, SpoolerCommandGetsTheBytes) {
   EXPECT_NE(book.find("John Henry"), std::string::npos);
 }
 
+TEST_F(BookRunTest, MissingPrinterDeviceIsNotCreatedAsAFile) {
+  ::unsetenv("KINDREX_LPT2");
+  if (fs::exists("/dev/lp1")) GTEST_SKIP() << "this machine has a printer on /dev/lp1";
+  Set("Location=", "2,Printout.Rpt,LPT2");
+  SilentStatus status;
+  BookRun run(path(), status);
+  EXPECT_THROW(run.GenerateBook(), KindrexError);
+  EXPECT_FALSE(fs::exists("/dev/lp1"));
+}
+
 TEST_F(BookRunTest, PortThatCannotBeOpenedEndsTheRunBeforeAnythingIsWritten) {
   ::setenv("KINDREX_LPT3", (path() / "no" / "such" / "device").c_str(), 1);
   Set("Location=", "2,Printout.Rpt,LPT3");

@@ -137,34 +137,34 @@ PlaceParts Parts(const std::string& place) {
 void WriteDatabase(const Tree& tree, const std::filesystem::path& folder) {
   DatabaseWriter writer;
   for (const TreePerson& p : tree.persons) {
-    PersonSpec spec;
+    PersonSpec person;
     size_t start = 0;
     for (size_t space; (space = p.given.find(' ', start)) != std::string::npos; start = space + 1) {
-      spec.givenNames.push_back(p.given.substr(start, space - start));
+      person.givenNames.push_back(p.given.substr(start, space - start));
     }
-    spec.givenNames.push_back(p.given.substr(start));
-    spec.surname = p.surname;
-    spec.title = p.title;
-    spec.sex = p.sex;
-    spec.birthDate = MakeDate(p.birthYear, p.birthMonth, p.birthDay);
-    spec.birthPlace = Parts(p.birthPlace);
-    if (p.deathYear != 0) spec.deathDate = MakeDate(p.deathYear);
-    spec.notes = p.notes;
-    writer.AddPerson(spec);
+    person.givenNames.push_back(p.given.substr(start));
+    person.surname = p.surname;
+    person.title = p.title;
+    person.sex = p.sex;
+    person.birthDate = MakeDate(p.birthYear, p.birthMonth, p.birthDay);
+    person.birthPlace = Parts(p.birthPlace);
+    if (p.deathYear != 0) person.deathDate = MakeDate(p.deathYear);
+    person.notes = p.notes;
+    writer.AddPerson(person);
   }
   for (const TreeFamily& f : tree.families) {
-    MarriageSpec spec;
-    spec.husband = static_cast<Rin>(f.husband + 1);
-    spec.wife = static_cast<Rin>(f.wife + 1);
-    spec.date = MakeDate(f.year);
-    spec.place = Parts(f.place);
-    spec.divorced = f.divorced;
+    MarriageSpec marriage;
+    marriage.husband = static_cast<Rin>(f.husband + 1);
+    marriage.wife = static_cast<Rin>(f.wife + 1);
+    marriage.date = MakeDate(f.year);
+    marriage.place = Parts(f.place);
+    marriage.divorced = f.divorced;
     // The sibling chain runs from the last child to the first, so that the
     // book lists them in order.
     for (auto c = f.children.rbegin(); c != f.children.rend(); ++c) {
-      spec.children.push_back(static_cast<Rin>(*c + 1));
+      marriage.children.push_back(static_cast<Rin>(*c + 1));
     }
-    writer.AddMarriage(spec);
+    writer.AddMarriage(marriage);
   }
   writer.Write(folder);
 }

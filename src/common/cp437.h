@@ -1,0 +1,27 @@
+// Code page 437 and UTF-8. Names, places, notes and tags are single-byte text
+// of the PC code page; they are converted only where they meet the terminal.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kindrex {
+
+// The Unicode code point that code page 437 shows for `byte`. Bytes 1 to 31
+// and 127 are given their graphic forms (smiley, hearts, arrows ... house),
+// as the PC screen shows them; byte 0 shows as a blank.
+char32_t Cp437CodePoint(unsigned char byte);
+
+// Code page 437 text as UTF-8, byte by byte through Cp437CodePoint.
+std::string Cp437ToUtf8(std::string_view text);
+
+// UTF-8 text as code page 437: every character that the code page holds
+// becomes its byte (ASCII stays as it is, control characters included);
+// any other character, and any malformed UTF-8 sequence, becomes '?'.
+std::string Utf8ToCp437(std::string_view text);
+
+// Decoding and encoding of UTF-8 for the terminal side. A malformed sequence
+// decodes to U+FFFD, one per offending byte.
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view text);
+
+}  // namespace kindrex

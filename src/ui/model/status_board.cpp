@@ -1,0 +1,91 @@
+// The status window's model: values, Stop and the back-pages question passed
+// between the run's thread and the window's.
+#include "ui/model/status_board.h"
+
+#include <signal.h>
+
+#include <exception>
+
+#include "common/error.h"
+
+namespace kindrex::ui {
+
+void StatusBoard::Show(std::string_view name, std::string_view value) {
+  const std::lock_guard lock(mutex_);
+  auto found = values_.find(name);
+  if (found == values_.end()) {
+    values_.emplace(std::string(name), std::string(value));
+  } else {
+    found->second.assign(value);
+  }
+}
+
+void StatusBoard::ShowWaitWindow(bool shown) {
+  const std::lock_guard lock(mutex_);
+  waitWindow_ = shown;
+}
+
+bool StatusBoard::AskBackPages() {
+  std::unique_lock lock(mutex_);
+  if (stop_.load()) return false;
+  questionPending_ = true;
+  answer_.reset();
+  answered_.wait(lock, [this] { return answer_.has_value() || stop_.load(); });
+  questionPending_ = false;
+  return answer_.value_or(false) && !stop_.load();
+}
+
+StatusBoard::Snapshot StatusBoard::Take() const {
+  const std::lock_guard lock(mutex_);
+  return Snapshot{values_, waitWindow_, questionPending_ && !answer_.has_value()};
+}
+
+void StatusBoard::RequestStop() {
+  {
+    // Set under the lock so that a run about to wait for an answer sees it.
+    const std::lock_guard lock(mutex_);
+    stop_.store(true);
+  }
+  answered_.notify_all();
+}
+
+void StatusBoard::AnswerBackPages(bool ok) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!questionPending_) return;
+    answer_ = ok;
+  }
+  answered_.notify_all();
+}
+
+BackgroundRun::BackgroundRun(std::function<bool()> job)
+    : thread_([this, job = std::move(job)] { Work(job); }) {}
+
+BackgroundRun::~BackgroundRun() { Join(); }
+
+void BackgroundRun::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundRun::Work(const std::function<bool()>& job) {
+  // Signals (terminal resize, Ctrl-C) belong to the user-interface thread.
+  sigset_t asynchronous;
+  sigfillset(&asynchronous);
+  for (int synchronous : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    sigdelset(&asynchronous, synchronous);
+  pthread_sigmask(SIG_BLOCK, &asynchronous, nullptr);
+
+  Outcome outcome = Outcome::kFailed;
+  try {
+    outcome = job() ? Outcome::kFinished : Outcome::kStopped;
+  } catch (const KindrexError& error) {
+    failure_ = error.what();
+  } catch (const std::exception& error) {
+    failure_ = std::string("Unexpected failure: ") + error.what();
+  } catch (...) {
+    failure_ = "Unexpected failure.";
+  }
+  outcome_.store(outcome);
+}
+
+}  // namespace kindrex::ui

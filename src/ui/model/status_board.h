@@ -1,0 +1,76 @@
+// The status window's model: a book run works on a thread of its own while
+// the window stays on the user-interface thread. The run writes its named
+// values and asks its question here; the window reads them on a timer,
+// passes the Stop request through an atomic flag and gives the answer back.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "common/run_status.h"
+
+namespace kindrex::ui {
+
+class StatusBoard : public RunStatus {
+ public:
+  // The run's side.
+  void Show(std::string_view name, std::string_view value) override;
+  void ShowWaitWindow(bool shown) override;
+  bool StopRequested() override { return stop_.load(); }
+  // "PRINT OTHER PAGES": waits until the window answers; false (Cancel)
+  // when Stop is or has been pressed.
+  bool AskBackPages();
+
+  // The window's side.
+  struct Snapshot {
+    std::map<std::string, std::string, std::less<>> values;  // by control name
+    bool waitWindow = false;
+    bool questionPending = false;
+  };
+  Snapshot Take() const;
+  void RequestStop();
+  void AnswerBackPages(bool ok);
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable answered_;
+  std::map<std::string, std::string, std::less<>> values_;
+  bool waitWindow_ = false;
+  bool questionPending_ = false;
+  std::optional<bool> answer_;
+  std::atomic<bool> stop_{false};
+};
+
+// One job on a thread of its own, with its outcome kept for the thread that
+// started it. The job returns true when it finished and false when it was
+// stopped; a KindrexError it throws becomes the failure message.
+class BackgroundRun {
+ public:
+  enum class Outcome { kRunning, kFinished, kStopped, kFailed };
+
+  explicit BackgroundRun(std::function<bool()> job);
+  ~BackgroundRun();  // waits for the job
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  Outcome State() const { return outcome_.load(); }
+  // Waits for the job to end.
+  void Join();
+  // The message of a failed job (valid once State() is kFailed).
+  const std::string& FailureMessage() const { return failure_; }
+
+ private:
+  void Work(const std::function<bool()>& job);
+
+  std::atomic<Outcome> outcome_{Outcome::kRunning};
+  std::string failure_;
+  std::thread thread_;
+};
+
+}  // namespace kindrex::ui

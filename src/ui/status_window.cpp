@@ -1,0 +1,170 @@
+// The status and wait windows of a book run, and RunBookWithStatus.
+#include "ui/status_window.h"
+
+#include "generator/book_run.h"
+#include "output/clock.h"
+#include "ui/dialogs.h"
+#include "ui/modal_boxes.h"
+
+namespace kindrex::ui {
+
+using finalcut::FPoint;
+using finalcut::FSize;
+
+namespace {
+
+constexpr int kRefreshMilliseconds = 100;
+
+// The window centred on the screen.
+void Centre(finalcut::FDialog& window, FSize size) {
+  const auto width = static_cast<int>(window.getDesktopWidth());
+  const auto height = static_cast<int>(window.getDesktopHeight());
+  window.setGeometry(FPoint{std::max(1, 1 + (width - static_cast<int>(size.getWidth())) / 2),
+                            std::max(1, 1 + (height - static_cast<int>(size.getHeight())) / 2)},
+                     size, false);
+}
+
+}  // namespace
+
+WaitWindow::WaitWindow(finalcut::FWidget* parent) : finalcut::FDialog(parent) {
+  setText("INFORMATION SETUP");
+  unsetTitlebarButtonVisibility();
+  Centre(*this, FSize{33, 6});
+  message_.setText("Please wait Setting up and\nprocessing information...");
+  message_.setAlignment(finalcut::Align::Center);
+  message_.setGeometry(FPoint{1, 1}, FSize{31, 2});
+  unsetFocusable();
+}
+
+StatusWindow::Row::Row(finalcut::FWidget* window, const char* captionText, const char* valueName)
+    : caption(captionText, window), frame("", window), value(window), name(valueName) {}
+
+StatusWindow::StatusWindow(finalcut::FWidget* parent, StatusBoard& board)
+    : finalcut::FDialog(parent), board_(board), wait_(parent) {
+  setText("Book Generation Status");
+  setModal();
+  setShadow();
+  Centre(*this, FSize{68, 22});
+
+  const std::pair<const char*, const char*> rows[] = {
+      {"Time Started", "LABEL2"}, {"Page Number", "LABEL4"},     {"Working On", "LABEL6"},
+      {"Processing", "LABEL8"},   {"People Indexed", "LABEL10"}, {"Time Finished", "LABEL12"}};
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    rows_[i] = std::make_unique<Row>(this, rows[i].first, rows[i].second);
+    Row& row = *rows_[i];
+    const int top = 1 + 3 * static_cast<int>(i);
+    row.caption.setGeometry(FPoint{3, top + 1}, FSize{15, 1});
+    row.frame.setGeometry(FPoint{19, top}, FSize{46, 3});
+    row.value.setGeometry(FPoint{21, top + 1}, FSize{42, 1});
+    // Counts stand to the right, texts to the left.
+    if (row.name == "LABEL4" || row.name == "LABEL10")
+      row.value.setAlignment(finalcut::Align::Right);
+  }
+  // The button is made after the labels, so it is last; its frame rows fill
+  // the window, so it goes without a shadow.
+  button_.setGeometry(FPoint{29, 19}, FSize{10, 1});
+  button_.unsetShadow();
+  button_.addCallback("clicked", [this] { ButtonClicked(); });
+  button_.setFocus();
+}
+
+StatusWindow::~StatusWindow() {
+  if (timer_ != 0) delTimer(timer_);
+}
+
+void StatusWindow::Watch(BackgroundRun& run) {
+  run_ = &run;
+  timer_ = addTimer(kRefreshMilliseconds);
+}
+
+void StatusWindow::onTimer(finalcut::FTimerEvent*) {
+  if (asking_ || ended_ || run_ == nullptr) return;
+  // The outcome is read before the values, so that the values of a run
+  // that has ended are complete.
+  const BackgroundRun::Outcome outcome = run_->State();
+  const StatusBoard::Snapshot snapshot = board_.Take();
+  Refresh(snapshot);
+  ShowWaitWindow(snapshot.waitWindow && outcome == BackgroundRun::Outcome::kRunning);
+  if (snapshot.questionPending) {
+    asking_ = true;
+    const bool ok =
+        AskOkCancel(this, "PRINT OTHER PAGES", "Turn paper over to print rest of Book.");
+    BringBack(*this);
+    board_.AnswerBackPages(ok);
+    asking_ = false;
+  }
+  if (outcome != BackgroundRun::Outcome::kRunning) RunEnded(outcome);
+}
+
+void StatusWindow::Refresh(const StatusBoard::Snapshot& snapshot) {
+  for (const auto& row : rows_) {
+    const auto found = snapshot.values.find(row->name);
+    if (found == snapshot.values.end() || found->second == row->shown) continue;
+    row->shown = found->second;
+    row->value.setText(ScreenText(row->shown));
+    row->value.redraw();
+  }
+  const auto button = snapshot.values.find("COMMAND1");
+  if (button != snapshot.values.end() && button->second != buttonCaption_) {
+    buttonCaption_ = button->second;
+    button_.setText(ScreenText(buttonCaption_));
+    button_.redraw();
+  }
+}
+
+void StatusWindow::ShowWaitWindow(bool shown) {
+  if (shown == wait_.isShown()) return;
+  if (shown) {
+    // On top, but the keys stay with this window, so that Stop works.
+    wait_.show();
+    activateDialog();
+    button_.setFocus();
+  } else {
+    wait_.hide();
+    activateDialog();
+    redraw();
+  }
+}
+
+void StatusWindow::RunEnded(BackgroundRun::Outcome outcome) {
+  ended_ = true;
+  delTimer(timer_);
+  timer_ = 0;
+  ShowWaitWindow(false);
+  if (outcome == BackgroundRun::Outcome::kFailed) {
+    // The window shows that the run ended, then the message says why.
+    board_.Show("LABEL6", "RUN ENDED WITH AN ERROR");
+    board_.Show("LABEL12", TimeText(CurrentTime()));
+    board_.Show("COMMAND1", "Done");
+    Refresh(board_.Take());
+    ShowMessage(this, "BOOK NOT WRITTEN", run_->FailureMessage());
+    BringBack(*this);
+  } else if (buttonCaption_ != "Done") {
+    buttonCaption_ = "Done";
+    button_.setText("Done");
+    button_.redraw();
+  }
+}
+
+void StatusWindow::ButtonClicked() {
+  // "Stop" while the run works: the run sees the request at its next check,
+  // removes its working files and returns; "Done" only closes the window.
+  if (buttonCaption_ == "Stop") board_.RequestStop();
+  done(ResultCode::Accept);
+}
+
+void RunBookWithStatus(finalcut::FWidget* parent, const std::filesystem::path& dir) {
+  StatusBoard board;
+  StatusWindow window(parent, board);
+  BackgroundRun run([&board, dir] {
+    BookRun book(dir, board, [&board] { return board.AskBackPages(); });
+    return book.GenerateBook() == BookRun::Result::kFinished;
+  });
+  window.Watch(run);
+  window.exec();
+  // Closed while the run works (Stop, or Esc): the run ends at its next check.
+  if (run.State() == BackgroundRun::Outcome::kRunning) board.RequestStop();
+  run.Join();
+}
+
+}  // namespace kindrex::ui

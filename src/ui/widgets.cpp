@@ -1,0 +1,300 @@
+// The dialogs' controls on top of FINAL CUT's, and the message boxes.
+#include "ui/widgets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "common/cp437.h"
+#include "ui/model/message_text.h"
+
+namespace kindrex::ui {
+
+using finalcut::FKey;
+using finalcut::FPoint;
+using finalcut::FSize;
+using finalcut::FString;
+
+FString Utf8Text(std::string_view utf8) {
+  const std::u32string decoded = DecodeUtf8(utf8);
+  return FString(std::wstring(decoded.begin(), decoded.end()));
+}
+
+FString ScreenText(std::string_view cp437) { return Utf8Text(Cp437ToUtf8(cp437)); }
+
+std::string FileText(const FString& text) {
+  const std::wstring wide = text.toWString();
+  return Utf8ToCp437(EncodeUtf8(std::u32string(wide.begin(), wide.end())));
+}
+
+namespace {
+
+// FINAL CUT gives a letter or digit access key both with and without Alt,
+// but other characters ("Include Birth &/ Deaths") only without; this adds
+// Alt.
+void AddAltAccessKey(finalcut::FWidget& widget, const FString& caption) {
+  const FKey key = finalcut::getHotkey(caption);
+  const auto code = static_cast<std::uint32_t>(key);
+  if (key == FKey::None || code > 0x7f || std::isalnum(static_cast<int>(code))) return;
+  widget.addAccelerator(static_cast<FKey>(static_cast<std::uint32_t>(FKey::Meta_offset) + code));
+}
+
+}  // namespace
+
+// CheckBox
+
+CheckBox::CheckBox(const FString& caption, finalcut::FWidget* parent)
+    : finalcut::FCheckBox(caption, parent) {
+  AddAltAccessKey(*this, caption);
+  // Any change by the user leaves the greyed state.
+  addCallback("toggled", [this] { greyed_ = false; });
+}
+
+int CheckBox::Value() const { return greyed_ ? 2 : isChecked() ? 1 : 0; }
+
+void CheckBox::SetValue(int state) {
+  greyed_ = state == 2;
+  setChecked(state == 1);
+  redraw();
+}
+
+void CheckBox::draw() {
+  if (!isVisible()) return;
+  print() << FPoint{1, 1};
+  setColor();
+  print('[');
+  if (greyed_) {
+    print('-');
+  } else if (isChecked()) {
+    print(finalcut::UniChar::Times);
+  } else {
+    print(' ');
+  }
+  print(']');
+  drawLabel();
+  finalcut::FToggleButton::draw();
+}
+
+void CheckBox::onKeyPress(finalcut::FKeyEvent* event) {
+  if (finalcut::isEnterKey(event->key())) return;  // on to the dialog
+  finalcut::FCheckBox::onKeyPress(event);
+}
+
+// OptionButton
+
+OptionButton::OptionButton(const FString& caption, finalcut::FWidget* parent, int number)
+    : finalcut::FRadioButton(caption, parent), number_(number) {
+  AddAltAccessKey(*this, caption);
+}
+
+void OptionButton::onKeyPress(finalcut::FKeyEvent* event) {
+  if (finalcut::isEnterKey(event->key())) return;
+  finalcut::FRadioButton::onKeyPress(event);
+}
+
+void CheckOption(const std::vector<OptionButton*>& group, int number) {
+  for (OptionButton* button : group) {
+    button->setChecked(button->Number() == number);
+    button->redraw();
+  }
+}
+
+void SetGroupEnabled(finalcut::FButtonGroup& group, bool enabled) {
+  group.setEnable(enabled);
+  for (std::size_t i = 1; i <= group.getCount(); ++i) {
+    if (finalcut::FToggleButton* button = group.getButton(static_cast<int>(i))) {
+      button->setEnable(enabled);
+    }
+  }
+  group.redraw();
+}
+
+// TextBox
+
+TextBox::TextBox(finalcut::FWidget* parent) : finalcut::FLineEdit(parent) { unsetShadow(); }
+
+void TextBox::SetLabel(const FString& caption) {
+  setLabelText(caption);
+  setLabelOrientation(LabelOrientation::Left);
+}
+
+void TextBox::onKeyPress(finalcut::FKeyEvent* event) {
+  if (finalcut::isEnterKey(event->key())) return;
+  finalcut::FLineEdit::onKeyPress(event);
+}
+
+// DropList
+
+DropList::DropList(const std::vector<std::string_view>& entries, finalcut::FWidget* parent)
+    : finalcut::FComboBox(parent), entries_(entries) {
+  unsetShadow();
+  setEditable(false);
+  for (std::string_view entry : entries_) insert(ScreenText(entry));
+  // While a modal dialog is up, FINAL CUT passes keys and clicks only to
+  // modal windows; the list that drops down is a window of its own, so it
+  // is marked modal too, or it could never be used or closed.
+  for (finalcut::FObject* child : getChildren()) {
+    if (child->isWidget() && child->getClassName() == "FDropDownListBox") {
+      static_cast<finalcut::FWidget*>(child)->setFlags().modal = true;
+    }
+  }
+}
+
+void DropList::onKeyPress(finalcut::FKeyEvent* event) {
+  // Esc and Enter belong to the dialog: Cancel and the default button.
+  const FKey key = event->key();
+  if (finalcut::isEscapeKey(key) || finalcut::isEnterKey(key)) return;
+  finalcut::FComboBox::onKeyPress(event);
+}
+
+void DropList::Select(std::optional<std::size_t> entry) {
+  if (entry && *entry < entries_.size()) {
+    setCurrentItem(*entry + 1);
+    // The list keeps its current entry when it is the same, so the shown text
+    // is set as well.
+    setText(ScreenText(entries_[*entry]));
+  } else {
+    clearText();
+  }
+}
+
+std::optional<std::size_t> DropList::Selected() const {
+  const std::string text = FileText(getText());
+  const auto found = std::find(entries_.begin(), entries_.end(), text);
+  if (found == entries_.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - entries_.begin());
+}
+
+// Frame
+
+Frame::Frame(const FString& title, finalcut::FWidget* parent)
+    : finalcut::FWidget(parent), title_(title) {
+  unsetFocusable();
+  finalcut::setHotkeyViaString(this, title_);
+}
+
+void Frame::SetFrameEnabled(bool enabled) {
+  setEnable(enabled);
+  for (finalcut::FWidget* member : members_) {
+    member->setEnable(enabled);
+    member->redraw();
+  }
+  redraw();
+}
+
+void Frame::draw() {
+  const auto& theme = getColorTheme();
+  setColor(theme->label_fg, getParentWidget()->getBackgroundColor());
+  finalcut::drawBorder(this, finalcut::FRect{FPoint{1, 1}, getSize()});
+  if (title_.isEmpty()) return;
+
+  FString text;
+  const std::size_t hotkey = finalcut::getHotkeyPos(title_, text);
+  const finalcut::FColor background = getParentWidget()->getBackgroundColor();
+  print() << FPoint{2, 1};
+  setColor(isEnabled() ? theme->label_fg : theme->label_inactive_fg, background);
+  print(' ');
+  for (std::size_t i = 0; i < text.getLength(); ++i) {
+    if (i == hotkey && isEnabled()) {
+      setColor(theme->label_hotkey_fg, background);
+      setUnderline();
+      print(text[i]);
+      unsetUnderline();
+      setColor(theme->label_fg, background);
+    } else {
+      print(text[i]);
+    }
+  }
+  print(' ');
+}
+
+void Frame::onAccel(finalcut::FAccelEvent* event) {
+  for (finalcut::FWidget* member : members_) {
+    if (member->isEnabled() && member->acceptFocus()) {
+      finalcut::setWidgetFocus(member);
+      event->accept();
+      return;
+    }
+  }
+}
+
+// FormDialog
+
+FormDialog::FormDialog(const FString& caption, FSize size, finalcut::FWidget* parent)
+    : finalcut::FDialog(parent) {
+  setText(caption);
+  setModal();
+  setShadow();
+  const auto screenWidth = static_cast<int>(getDesktopWidth());
+  const auto screenHeight = static_cast<int>(getDesktopHeight());
+  const int x = std::max(1, 1 + (screenWidth - static_cast<int>(size.getWidth())) / 2);
+  const int y = std::max(1, 1 + (screenHeight - static_cast<int>(size.getHeight())) / 2);
+  setGeometry(FPoint{x, y}, size, false);
+}
+
+FormDialog::ResultCode FormDialog::Run() {
+  focusFirstChild();
+  return exec();
+}
+
+void FormDialog::AddOkCancel(std::function<bool()> accept) {
+  accept_ = std::move(accept);
+  ok_ = new finalcut::FButton("Ok", this);
+  cancel_ = new finalcut::FButton("Cancel", this);
+  const int row = static_cast<int>(getClientHeight()) - 1;
+  const int middle = static_cast<int>(getClientWidth()) / 2;
+  ok_->setGeometry(FPoint{middle - 12, row}, FSize{10, 1});
+  cancel_->setGeometry(FPoint{middle + 3, row}, FSize{10, 1});
+  ok_->addCallback("clicked", [this] {
+    if (accept_ && accept_()) done(ResultCode::Accept);
+  });
+  cancel_->addCallback("clicked", [this] { done(ResultCode::Reject); });
+}
+
+void FormDialog::onKeyPress(finalcut::FKeyEvent* event) {
+  const FKey key = event->key();
+  if (ok_ && finalcut::isEnterKey(key)) {
+    event->accept();
+    ok_->emitCallback("clicked");
+    return;
+  }
+  // FINAL CUT takes Alt+1 to Alt+9 to switch windows; in a form they are
+  // the access keys of its controls ("&1 Column", "&2 Columns").
+  if (key >= FKey::Meta_1 && key <= FKey::Meta_9) {
+    for (const auto& accelerator : getAcceleratorList()) {
+      if (accelerator.key != key || !accelerator.object->isEnabled()) continue;
+      finalcut::FAccelEvent accelEvent(finalcut::Event::Accelerator, getFocusWidget());
+      finalcut::FApplication::sendEvent(accelerator.object, &accelEvent);
+      event->accept();
+      return;
+    }
+  }
+  finalcut::FDialog::onKeyPress(event);
+}
+
+// Message boxes
+
+namespace {
+
+finalcut::FMessageBox::ButtonType MessageBox(finalcut::FWidget* parent, std::string_view title,
+                                             std::string_view text, bool withCancel) {
+  using Button = finalcut::FMessageBox::ButtonType;
+  // Lines of at most 72 characters read well, and the box fits the screen.
+  const std::size_t screenWidth = parent ? parent->getDesktopWidth() : 80;
+  const std::size_t width = std::min<std::size_t>(72, std::max<std::size_t>(screenWidth, 30) - 10);
+  finalcut::FMessageBox box(Utf8Text(title), Utf8Text(WrapText(text, width)), Button::Ok,
+                            withCancel ? Button::Cancel : Button::Reject, Button::Reject, parent);
+  return box.exec();
+}
+
+}  // namespace
+
+void ShowMessage(finalcut::FWidget* parent, std::string_view title, std::string_view text) {
+  MessageBox(parent, title, text, false);
+}
+
+bool AskOkCancel(finalcut::FWidget* parent, std::string_view title, std::string_view text) {
+  return MessageBox(parent, title, text, true) == finalcut::FMessageBox::ButtonType::Ok;
+}
+
+}  // namespace kindrex::ui

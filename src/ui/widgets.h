@@ -1,0 +1,132 @@
+// The controls of the dialogs, on top of FINAL CUT's: a check box with a
+// greyed third state, option buttons, text boxes and drop-down lists whose
+// Enter key presses the dialog's default button, a frame drawn around
+// controls of its dialog, and the modal form with its default (Enter) and
+// cancel (Esc) buttons. Also the text conversions between the settings
+// file's code page 437 bytes and the screen.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/finalcut.h"
+
+namespace kindrex::ui {
+
+// Code page 437 bytes (settings, names) as screen text, and back; a
+// character the code page lacks is saved as "?".
+finalcut::FString ScreenText(std::string_view cp437);
+std::string FileText(const finalcut::FString& text);
+// UTF-8 text (messages, paths) as screen text.
+finalcut::FString Utf8Text(std::string_view utf8);
+
+// A check box with the three states of the settings file: 0 clear, 1
+// checked and 2 greyed (shown as [-]). A greyed box stays greyed until the
+// user changes it; a click then checks it.
+class CheckBox : public finalcut::FCheckBox {
+ public:
+  CheckBox(const finalcut::FString& caption, finalcut::FWidget* parent);
+  int Value() const;
+  void SetValue(int state);
+
+ private:
+  void draw() override;
+  void onKeyPress(finalcut::FKeyEvent* event) override;
+  bool greyed_ = false;
+};
+
+// An option button; Enter presses the default button.
+class OptionButton : public finalcut::FRadioButton {
+ public:
+  OptionButton(const finalcut::FString& caption, finalcut::FWidget* parent, int number);
+  int Number() const { return number_; }
+
+ private:
+  void onKeyPress(finalcut::FKeyEvent* event) override;
+  int number_;
+};
+
+// A text box without shadow; Enter presses the default button.
+class TextBox : public finalcut::FLineEdit {
+ public:
+  explicit TextBox(finalcut::FWidget* parent);
+  // The label to its left, ending just before the box, with its access key.
+  void SetLabel(const finalcut::FString& caption);
+  // The text, shown from its start.
+  void SetFileText(std::string_view cp437) {
+    setText(ScreenText(cp437));
+    setCursorPosition(1);  // FINAL CUT counts this position from 1
+  }
+  std::string GetFileText() const { return FileText(getText()); }
+
+ private:
+  void onKeyPress(finalcut::FKeyEvent* event) override;
+};
+
+// A drop-down list of fixed entries that may have no entry selected.
+class DropList : public finalcut::FComboBox {
+ public:
+  DropList(const std::vector<std::string_view>& entries, finalcut::FWidget* parent);
+  void Select(std::optional<std::size_t> entry);
+  // The entry shown, if any.
+  std::optional<std::size_t> Selected() const;
+
+ private:
+  void onKeyPress(finalcut::FKeyEvent* event) override;
+  std::vector<std::string_view> entries_;
+};
+
+// A frame with a title around controls that belong to the dialog itself:
+// it draws only its border, greys its title when disabled, and its access
+// key moves the focus to its first enabled control.
+class Frame : public finalcut::FWidget {
+ public:
+  Frame(const finalcut::FString& title, finalcut::FWidget* parent);
+  void SetMembers(std::vector<finalcut::FWidget*> members) { members_ = std::move(members); }
+  // Enables or disables the frame with every control in it.
+  void SetFrameEnabled(bool enabled);
+
+ private:
+  void draw() override;
+  void onAccel(finalcut::FAccelEvent* event) override;
+  finalcut::FString title_;
+  std::vector<finalcut::FWidget*> members_;
+};
+
+// Enables or disables an option group with its buttons.
+void SetGroupEnabled(finalcut::FButtonGroup& group, bool enabled);
+// Checks the button of `group` whose number is `number`, clearing the others.
+void CheckOption(const std::vector<OptionButton*>& group, int number);
+
+// A modal dialog centred on the screen, with a default button that Enter
+// presses and Esc to cancel; created afresh for each opening.
+class FormDialog : public finalcut::FDialog {
+ public:
+  FormDialog(const finalcut::FString& caption, finalcut::FSize size, finalcut::FWidget* parent);
+  // Shows the dialog with the focus on its first control and waits until
+  // it is closed.
+  ResultCode Run();
+
+ protected:
+  // The buttons "Ok" (default) and "Cancel" on the bottom row, centred;
+  // Ok calls `accept`, which closes the dialog when it returns true.
+  // They are made after the other controls, so that they come last in the
+  // tab order.
+  void AddOkCancel(std::function<bool()> accept);
+  void onKeyPress(finalcut::FKeyEvent* event) override;
+
+ private:
+  finalcut::FButton* ok_ = nullptr;  // owned by the dialog, as its children
+  finalcut::FButton* cancel_ = nullptr;
+  std::function<bool()> accept_;
+};
+
+// A message box with an OK button; the text is wrapped to fit the screen.
+void ShowMessage(finalcut::FWidget* parent, std::string_view title, std::string_view text);
+// A message box with OK and Cancel; true for OK.
+bool AskOkCancel(finalcut::FWidget* parent, std::string_view title, std::string_view text);
+
+}  // namespace kindrex::ui

@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# End-to-end test of the road to a book in a real terminal (tmux):
+#  1. on the demo: File > Print, "Select RIN", a record number typed and the
+#     person shown, Enter moving on to "&Generate Book", the run to "Done",
+#     and the report file; the set paths dialog opened and cancelled;
+#  2. on a family of 65,535 persons: the book stopped in the middle leaves no
+#     working file behind. The report file is a named pipe that the test
+#     reads only after Stop, so the run is sure to be in the middle.
+#
+#   e2e_book.sh KINDREX [SCREENS_DIR]
+#
+# With SCREENS_DIR, the text of the output selection, person selection and
+# set paths dialogs is saved there.
+set -euo pipefail
+
+kindrex=$(realpath "$1")
+screens=${2:-}
+command -v tmux >/dev/null || { echo "tmux is not installed; skipping"; exit 77; }
+command -v perl >/dev/null || { echo "perl is not installed; skipping"; exit 77; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kindrex-book-XXXXXX")
+socket="kindrex-book-$$"
+drain=""
+tmux_() { tmux -L "$socket" "$@"; }
+cleanup() {
+  [ -z "$drain" ] || kill "$drain" 2>/dev/null || true
+  tmux_ kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen() { tmux_ capture-pane -p -t kx; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  screen >&2 2>/dev/null || true
+  exit 1
+}
+
+# Starts kindrex in folder `$1` in a fresh 100x30 terminal; the pane stays
+# after the program ends and shows its exit status.
+start() {
+  tmux_ kill-session -t kx 2>/dev/null || true
+  tmux_ new-session -d -s kx -x 100 -y 30 -c "$1" \
+    "env TERM=xterm-256color LANG=C.UTF-8 '$kindrex'; echo EXIT=\$?; sleep 600"
+}
+
+# Sends keys; callers then wait for what the keys change on the screen.
+send() { tmux_ send-keys -t kx "$@"; }
+
+# Waits until the screen shows `text` (with -n: until it no longer does);
+# an optional second argument is the timeout in seconds (default 20).
+wait_for() {
+  local negate=0
+  if [ "$1" = -n ]; then negate=1; shift; fi
+  local text=$1 deadline=$((SECONDS + ${2:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    if screen | grep -qF -- "$text"; then
+      [ $negate -eq 0 ] && return 0
+    else
+      [ $negate -eq 1 ] && return 0
+    fi
+    sleep 0.05
+  done
+  if [ $negate -eq 0 ]; then fail "the screen never showed: $text"; fi
+  fail "the screen kept showing: $text"
+}
+
+# Waits until file `$1` exists.
+wait_for_file() {
+  local deadline=$((SECONDS + 20))
+  while [ $SECONDS -lt $deadline ]; do
+    [ -e "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$1 never appeared"
+}
+
+# The screen line that shows `$1`, with its colours.
+coloured_line() {
+  local n
+  n=$(screen | grep -nF -- "$1" | head -1 | cut -d: -f1)
+  [ -n "$n" ] && tmux_ capture-pane -p -e -t kx | sed -n "${n}p"
+}
+
+# Sends Enter in the record number box and waits until the focus is on
+# "Generate Book" (its colours change).
+enter_in_record_number() {
+  local before deadline=$((SECONDS + 20))
+  before=$(coloured_line "Generate Book")
+  send Enter
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(coloured_line "Generate Book")" != "$before" ] && return 0
+    sleep 0.05
+  done
+  fail "Enter in the record number box did not move the focus to Generate Book"
+}
+
+# The line of KINDREX.INI in folder `$1` that begins with `$2`.
+setting() { tr -d '\r' <"$1/KINDREX.INI" | grep -m1 "^$2" || true; }
+
+save() {
+  [ -n "$screens" ] || return 0
+  mkdir -p "$screens"
+  # Trailing blanks off; the temporary folder under a stable name, padded so
+  # that the columns after it stay where they were.
+  screen | WORK="$work/demo" perl -CSD -pe '
+    my $stable = "/home/user/book";
+    my $pad = " " x (length($ENV{WORK}) - length($stable));
+    s/\Q$ENV{WORK}\E(\S*)/$stable$1$pad/g;
+    s/\s+$/\n/;' >"$screens/$1.txt"
+}
+
+working_files=(Wtg.Wtg Print.Tmp Index.Tmp Temp.Cpy BookNdx.BDB EOLRel.Dat)
+
+# ---------------------------------------------------------------- 1. the demo
+"$kindrex" demo "$work/demo" >/dev/null
+start "$work/demo"
+wait_for "Kindrex 2.0"
+send M-f
+wait_for "Print..."
+send p
+wait_for "KINDREX OutPut Selection"
+wait_for "Modified Registered System"
+save output_selection
+
+# "Select RIN" is the default button; the demo's record number is 1.
+send Enter
+wait_for "Person Selection"
+wait_for "Josiah"
+wait_for "Marblehead, Essex, Massachusetts, USA"
+[ "$(setting "$work/demo" "Location=")" = "Location=1,Printout.Rpt,LPT1" ] ||
+  fail "Select RIN did not save [OutPutSelection]"
+
+# The caret is after the record number: another person, then back to 1.
+send BSpace 5
+wait_for "Pierce"
+wait_for "Hannah"
+wait_for -n "Marblehead"
+send BSpace 1
+wait_for "Josiah"
+wait_for "Abigail Trask-4"
+save person_selection
+
+# Enter in the record number box only moves the focus on; the second Enter
+# presses "&Generate Book".
+enter_in_record_number
+wait_for "Person Selection"
+send Enter
+wait_for "Book Generation Status"
+wait_for "Done" 60
+[ "$(setting "$work/demo" "RecordNumber=")" = "RecordNumber=1" ] ||
+  fail "Generate Book did not save [PersonSelection]"
+report="$work/demo/Printout.Rpt"
+[ -s "$report" ] || fail "no report file"
+grep -q "FIRST GENERATION" "$report" || fail "the report has no first generation"
+grep -q "Josiah" "$report" || fail "the report does not name the first person"
+for f in "${working_files[@]}"; do
+  [ ! -e "$work/demo/$f" ] || fail "working file $f left behind"
+done
+send Enter
+wait_for -n "Book Generation Status"
+
+# The set paths dialog shows the marked data folder; Esc saves nothing.
+before=$(md5sum <"$work/demo/KINDREX.INI")
+send M-o
+wait_for "Set Paths..."
+send s
+wait_for "Perform Search"
+wait_for "$work/demo/family/"
+save set_paths
+send Escape
+wait_for -n "Perform Search"
+[ "$(md5sum <"$work/demo/KINDREX.INI")" = "$before" ] || fail "Cancel changed KINDREX.INI"
+
+send M-f
+wait_for "Print..."
+send x
+wait_for "EXIT=0"
+
+# ------------------------------------------------- 2. a long book, stopped
+# A family of 65,535 men, each the father of the next two (RIN 2i and 2i+1),
+# all with the same note.
+perl - "$work/long/family" 65535 <<'EOF'
+use strict;
+use warnings;
+my ($dir, $n) = @ARGV;
+system('mkdir', '-p', $dir) == 0 or die;
+sub put { my ($name, $bytes) = @_; open(my $f, '>:raw', "$dir/$name") or die; print $f $bytes; close $f; }
+my $persons = "\0" x 92;
+for my $i (1 .. $n) {
+  my $record = pack('v5 a1', 1, 2, 0, 0, 0, 'M');
+  $record .= "\0" x (74 - length $record);
+  $record .= pack('v3', ($i % 2 == 0 && $i < $n) ? $i + 1 : 0, 2 * $i <= $n ? $i : 0,
+                  int($i / 2));
+  $record .= "\0" x (90 - length $record);
+  $persons .= $record . pack('v', 1);
+}
+put('Indiv2.Dat', $persons);
+my $marriages = "\0" x 28;
+$marriages .= pack('v3', $_, 0, 2 * $_) . "\0" x 22 for 1 .. int($n / 2);
+put('Marr2.Dat', $marriages);
+put('Name2.Dat', "\0" x 21 . join('', map { "\0\0" . pack('a17', $_) . "\0\0" } 'Longline', 'Adam'));
+put('Notes2.Dat', "\0" x 256 . pack('v A254', 0, 'A line of the family history that goes on.'));
+EOF
+"$kindrex" setup --data "$work/long/family" "$work/long" >/dev/null
+
+# The report file (written as Printout.Rpt.part until it is finished) is a
+# named pipe that a slow reader empties 4 KB at a time: the run goes on at a
+# few hundred KB a second, so the 18 MB book is sure to be in its middle when
+# Stop is pressed, and the windows stay responsive.
+mkfifo "$work/long/Printout.Rpt.part"
+exec 3<>"$work/long/Printout.Rpt.part"
+: >"$work/long/written"
+(while :; do
+  dd bs=4096 count=1 iflag=nonblock status=none >>"$work/long/written" 2>/dev/null || true
+  sleep 0.01
+done) <&3 &
+drain=$!
+
+start "$work/long"
+wait_for "Kindrex 2.0"
+send M-f
+wait_for "Print..."
+send p
+wait_for "Select RIN"
+send Enter
+wait_for "Person Selection"
+send 1
+wait_for "Longline"
+enter_in_record_number
+send Enter
+wait_for "Book Generation Status"
+wait_for "GENERATION"
+wait_for_file "$work/long/Wtg.Wtg"
+wait_for "Stop"
+
+# Stop (the focused button) asks the run to stop; it does so at its next
+# check and removes its working files.
+send Enter
+wait_for -n "Book Generation Status"
+wait_for "Kindrex 2.0"
+for f in "${working_files[@]}"; do
+  [ ! -e "$work/long/$f" ] || fail "working file $f left behind after Stop"
+done
+written=$(stat -c %s "$work/long/written")
+[ "$written" -lt 9000000 ] || fail "the run went on to the end ($written bytes written)"
+
+send M-f
+wait_for "Print..."
+send x
+wait_for "EXIT=0"
+echo "PASS"

@@ -11,6 +11,7 @@
 #include "generator/book_run.h"
 #include "settings/settings.h"
 #include "settings/setup.h"
+#include "generator/compact_book.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -20,22 +21,8 @@ using testing::ReadBytes;
 using testing::Spaces;
 using testing::TempDir;
 using testing::WriteBytes;
-
-PersonSpec Person(std::string given, std::string surname, char sex = 'M') {
-  PersonSpec person;
-  person.givenNames = {std::move(given)};
-  person.surname = std::move(surname);
-  person.sex = sex;
-  return person;
-}
-
-MarriageSpec Couple(Rin husband, Rin wife, std::vector<Rin> children = {}) {
-  MarriageSpec marriage;
-  marriage.husband = husband;
-  marriage.wife = wife;
-  marriage.children = std::move(children);
-  return marriage;
-}
+using testing::Couple;
+using testing::Person;
 
 // Five NULs end what a note block holds; byte 1 marks the start of an item.
 const std::string kEnd(5, '\0');
@@ -47,59 +34,7 @@ std::string Bytes(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-// A book folder "book" inside a scratch folder, so that files can lie beside
-// it. The settings keep the expected texts short: no margins, one long page,
-// no title, no index, no control codes, surnames in capitals, the number at
-// the start of the entry line, the book from RIN 1.
-class NotesBook {
- public:
-  DatabaseWriter db;
-
-  const fs::path& Root() const { return root_.path(); }
-  fs::path Folder() const { return root_.path() / "book"; }
-
-  void Set(std::string key, std::string value) {
-    settings_.emplace_back(std::move(key), std::move(value));
-  }
-
-  // The entries: what follows the line of the first generation heading, up
-  // to the form feed that ends the body's page.
-  std::string Body() {
-    db.Write(Folder() / "family");
-    const fs::path ini = Folder() / "KINDREX.INI";
-    if (!fs::exists(ini)) WriteSetupFiles(Folder(), Folder() / "family");
-    std::string text = ReadBytes(ini);
-    const std::pair<const char*, const char*> compact[] = {{"LeftMargin=", "0"},
-                                                           {"RightMargin=", "0"},
-                                                           {"PageSize=", "200"},
-                                                           {"TopBlankLines=", "0"},
-                                                           {"BottomBlankLines=", "0"},
-                                                           {"Title=", ""},
-                                                           {"IndexColumns=", "3"},
-                                                           {"CapitalizeSurname=", "1"},
-                                                           {"NumberAt=", "11"},
-                                                           {"RecordNumber=", "1"},
-                                                           {"IncludePrintControlCodes=", "0"}};
-    for (const auto& [key, value] : compact) SetSettingValue(text, key, value);
-    for (const auto& [key, value] : settings_) SetSettingValue(text, key, value);
-    WriteBytes(ini, text);
-    SilentStatus status;
-    BookRun run(Folder(), status);
-    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
-    const std::string report = ReadBytes(Folder() / "Printout.Rpt");
-    const size_t heading = report.find("FIRST GENERATION");
-    if (heading == std::string::npos) {
-      ADD_FAILURE() << "no generation heading in " << report;
-      return "";
-    }
-    const size_t start = report.find("\r\n", heading) + 2;
-    return report.substr(start, report.find('\f', start) - start);
-  }
-
- private:
-  TempDir root_;
-  std::vector<std::pair<std::string, std::string>> settings_;
-};
+using NotesBook = testing::CompactBook;
 
 // Al Li (RIN 1) with the given notes.
 void AddAl(NotesBook& book, std::string notes, std::string id = "") {

@@ -15,6 +15,7 @@
 #include "generator/book_run.h"
 #include "settings/settings.h"
 #include "settings/setup.h"
+#include "generator/compact_book.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -39,99 +40,9 @@ const std::string kSmallPitchType = {'\x0f', '\x1b', 'G', '\x1b', '0'};  // cond
 std::string It(std::string_view text) { return kItalicOn + std::string(text) + kItalicOff; }
 std::string Bd(std::string_view text) { return kBoldOn + std::string(text) + kBoldOff; }
 
-// A person with blank-separated given names.
-PersonSpec Person(std::string_view givenNames, std::string surname, char sex = 'M') {
-  PersonSpec person;
-  for (size_t start = 0; start < givenNames.size();) {
-    size_t end = givenNames.find(' ', start);
-    if (end == std::string_view::npos) end = givenNames.size();
-    person.givenNames.emplace_back(givenNames.substr(start, end - start));
-    start = end + 1;
-  }
-  person.surname = std::move(surname);
-  person.sex = sex;
-  return person;
-}
-
-MarriageSpec Couple(Rin husband, Rin wife, std::vector<Rin> children = {}) {
-  MarriageSpec marriage;
-  marriage.husband = husband;
-  marriage.wife = wife;
-  marriage.children = std::move(children);
-  return marriage;
-}
-
-// A book folder with settings that keep the expected texts short: no
-// margins, one long page, no title, no index, no control codes, surnames in
-// capitals, the number at the start of the entry line, the book from RIN 1.
-class FamilyBook {
- public:
-  DatabaseWriter db;
-
-  void Set(std::string key, std::string value) {
-    settings_.emplace_back(std::move(key), std::move(value));
-  }
-
-  std::string Report() {
-    db.Write(dir_.path() / "family");
-    const fs::path ini = dir_.path() / "KINDREX.INI";
-    if (!fs::exists(ini)) WriteSetupFiles(dir_.path(), dir_.path() / "family");
-    std::string text = ReadBytes(ini);
-    const std::pair<const char*, const char*> compact[] = {{"LeftMargin=", "0"},
-                                                           {"RightMargin=", "0"},
-                                                           {"PageSize=", "200"},
-                                                           {"TopBlankLines=", "0"},
-                                                           {"BottomBlankLines=", "0"},
-                                                           {"Title=", ""},
-                                                           {"IndexColumns=", "3"},
-                                                           {"CapitalizeSurname=", "1"},
-                                                           {"NumberAt=", "11"},
-                                                           {"RecordNumber=", "1"},
-                                                           {"IncludePrintControlCodes=", "0"}};
-    for (const auto& [key, value] : compact) SetSettingValue(text, key, value);
-    for (const auto& [key, value] : settings_) SetSettingValue(text, key, value);
-    WriteBytes(ini, text);
-    SilentStatus status;
-    BookRun run(dir_.path(), status);
-    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
-    return ReadBytes(dir_.path() / "Printout.Rpt");
-  }
-
-  // The entries: what follows the line of the first generation heading, up
-  // to the form feed that ends the body's page.
-  std::string Body() {
-    const std::string report = Report();
-    const size_t heading = report.find("FIRST GENERATION");
-    if (heading == std::string::npos) {
-      ADD_FAILURE() << "no generation heading in " << report;
-      return "";
-    }
-    const size_t start = report.find("\r\n", heading) + 2;
-    const size_t end = report.find('\f', start);
-    EXPECT_NE(end, std::string::npos);
-    return report.substr(start, end - start);
-  }
-
-  // The lines of a one-column index of book numbers: what follows the index
-  // page's header line and the empty line under it, up to the last form feed.
-  std::string Index() {
-    Set("IndexColumns=", "1");
-    Set("IndexType=", "7");
-    const std::string report = Report();
-    const size_t bodyEnd = report.find('\f', report.find("FIRST GENERATION"));
-    const size_t start = report.find("\r\n\r\n", bodyEnd) + 4;
-    const size_t end = report.find('\f', start);
-    if (bodyEnd == std::string::npos || end == std::string::npos) {
-      ADD_FAILURE() << "no index page in " << report;
-      return "";
-    }
-    return report.substr(start, end - start);
-  }
-
- private:
-  TempDir dir_;
-  std::vector<std::pair<std::string, std::string>> settings_;
-};
+using FamilyBook = testing::CompactBook;
+using testing::Couple;
+using testing::Person;
 
 // The heading of a later generation, centred in 80 columns, after an empty line.
 std::string Generation(std::string_view word) {

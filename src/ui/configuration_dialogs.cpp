@@ -39,19 +39,6 @@ bool SaveOrTell(finalcut::FDialog& dialog, Save save) {
   }
 }
 
-// Loads a model, telling the user when the settings file cannot be read;
-// true when it was loaded.
-template <typename Model>
-bool LoadOrTell(finalcut::FWidget* parent, Model& model, const fs::path& dir) {
-  try {
-    model.Load(dir);
-    return true;
-  } catch (const KindrexError& error) {
-    ShowMessage(parent, "KINDREX SETUP", error.what());
-    return false;
-  }
-}
-
 // "OPTIONS - Configuration General".
 class GeneralDialog : public FormDialog {
  public:

@@ -349,12 +349,7 @@ void OutputSelectionDialog::onKeyPress(finalcut::FKeyEvent* event) {
 
 void ShowOutputSelection(finalcut::FWidget* parent, const fs::path& dir) {
   OutputSelectionModel model;
-  try {
-    model.Load(dir);
-  } catch (const KindrexError& error) {
-    ShowMessage(parent, "KINDREX SETUP", error.what());
-    return;
-  }
+  if (!LoadOrTell(parent, model, dir)) return;
   bool selectRin = false;
   {
     OutputSelectionDialog dialog(parent, dir, model);

@@ -145,12 +145,7 @@ bool SetPathsDialog::Save() {
 
 void ShowSetPaths(finalcut::FWidget* parent, const fs::path& dir) {
   SetPathsModel model;
-  try {
-    model.Load(dir);
-  } catch (const KindrexError& error) {
-    ShowMessage(parent, "KINDREX SETUP", error.what());
-    return;
-  }
+  if (!LoadOrTell(parent, model, dir)) return;
   SetPathsDialog dialog(parent, dir, model);
   dialog.exec();
 }

@@ -6,12 +6,14 @@
 // file's code page 437 bytes and the screen.
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/error.h"
 #include "ui/finalcut.h"
 
 namespace kindrex::ui {
@@ -126,6 +128,19 @@ class FormDialog : public finalcut::FDialog {
 
 // A message box with an OK button; the text is wrapped to fit the screen.
 void ShowMessage(finalcut::FWidget* parent, std::string_view title, std::string_view text);
+
+// Loads a dialog's model, telling the user when the settings file cannot be
+// read; true when it was loaded.
+template <typename Model>
+bool LoadOrTell(finalcut::FWidget* parent, Model& model, const std::filesystem::path& dir) {
+  try {
+    model.Load(dir);
+    return true;
+  } catch (const KindrexError& error) {
+    ShowMessage(parent, "KINDREX SETUP", error.what());
+    return false;
+  }
+}
 // A message box with OK and Cancel; true for OK.
 bool AskOkCancel(finalcut::FWidget* parent, std::string_view title, std::string_view text);
 

@@ -25,7 +25,8 @@ build-asan: deps
 	cmake --build $(ASAN) -j$(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done; true
+	$(BUILD)/bench/index_bench
+	$(BUILD)/bench/book_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

@@ -59,6 +59,15 @@ inline Settings SettingsWith(std::initializer_list<std::pair<std::string, std::s
   return Settings(text);
 }
 
+// Sets one value of the settings file in `dir`.
+inline void SetSettingInFile(const std::filesystem::path& dir, std::string_view key,
+                             std::string_view value) {
+  const std::filesystem::path ini = dir / "KINDREX.INI";
+  std::string text = ReadBytes(ini);
+  SetSettingValue(text, key, value);
+  WriteBytes(ini, text);
+}
+
 inline std::string Spaces(size_t n) { return std::string(n, ' '); }
 
 }  // namespace kindrex::testing

@@ -52,10 +52,7 @@ class BookFolder {
   const fs::path& path() const { return dir_.path(); }
 
   void Set(std::string_view key, std::string_view value) {
-    const fs::path ini = dir_.path() / "KINDREX.INI";
-    std::string text = ReadBytes(ini);
-    SetSettingValue(text, key, value);
-    WriteBytes(ini, text);
+    testing::SetSettingInFile(dir_.path(), key, value);
   }
 
   std::set<std::string> Files() const {

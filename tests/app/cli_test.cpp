@@ -32,7 +32,7 @@ Outcome RunKindrex(const std::string& arguments) {
 }
 
 TEST(CommandTest, EveryCommandHasHelp) {
-  for (const char* command : {"", "book ", "setup ", "demo "}) {
+  for (const char* command : {"", "book ", "setup ", "demo ", "import-gedcom "}) {
     const Outcome outcome = RunKindrex(std::string(command) + "--help");
     EXPECT_EQ(outcome.exitCode, 0) << command;
     EXPECT_NE(outcome.output.find("Usage"), std::string::npos) << command << outcome.output;

@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/files.h"
 #include "data/embedded.h"
+#include "database/database_writer.h"
 #include "output/byte_sink.h"
 #include "settings/settings.h"
 
@@ -66,6 +68,30 @@ inline void SetSettingInFile(const std::filesystem::path& dir, std::string_view 
   std::string text = ReadBytes(ini);
   SetSettingValue(text, key, value);
   WriteBytes(ini, text);
+}
+
+// A person of the test families, with blank-separated given names.
+inline PersonSpec Person(std::string_view givenNames, std::string surname, char sex = 'M',
+                         std::string notes = "") {
+  PersonSpec person;
+  for (size_t start = 0; start < givenNames.size();) {
+    size_t end = givenNames.find(' ', start);
+    if (end == std::string_view::npos) end = givenNames.size();
+    person.givenNames.emplace_back(givenNames.substr(start, end - start));
+    start = end + 1;
+  }
+  person.surname = std::move(surname);
+  person.sex = sex;
+  person.notes = std::move(notes);
+  return person;
+}
+
+inline MarriageSpec Couple(Rin husband, Rin wife, std::vector<Rin> children = {}) {
+  MarriageSpec marriage;
+  marriage.husband = husband;
+  marriage.wife = wife;
+  marriage.children = std::move(children);
+  return marriage;
 }
 
 inline std::string Spaces(size_t n) { return std::string(n, ' '); }

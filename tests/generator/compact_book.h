@@ -17,28 +17,6 @@
 
 namespace kindrex::testing {
 
-// A person with blank-separated given names.
-inline PersonSpec Person(std::string_view givenNames, std::string surname, char sex = 'M') {
-  PersonSpec person;
-  for (size_t start = 0; start < givenNames.size();) {
-    size_t end = givenNames.find(' ', start);
-    if (end == std::string_view::npos) end = givenNames.size();
-    person.givenNames.emplace_back(givenNames.substr(start, end - start));
-    start = end + 1;
-  }
-  person.surname = std::move(surname);
-  person.sex = sex;
-  return person;
-}
-
-inline MarriageSpec Couple(Rin husband, Rin wife, std::vector<Rin> children = {}) {
-  MarriageSpec marriage;
-  marriage.husband = husband;
-  marriage.wife = wife;
-  marriage.children = std::move(children);
-  return marriage;
-}
-
 // A book folder "book" inside a scratch folder, so that files can lie beside
 // it, with settings that keep the expected texts short: no margins, one long
 // page, no title, no index, no control codes, surnames in capitals, the

@@ -20,26 +20,14 @@
 namespace kindrex {
 namespace {
 namespace fs = std::filesystem;
+using testing::Person;
 using testing::ReadBytes;
 using testing::Spaces;
 using testing::TempDir;
 using testing::WriteBytes;
 
-PersonSpec Person(std::string given, std::string surname, char sex, std::string notes = "") {
-  PersonSpec person;
-  person.givenNames = {std::move(given)};
-  person.surname = std::move(surname);
-  person.sex = sex;
-  person.notes = std::move(notes);
-  return person;
-}
-
 Mrin Marry(DatabaseWriter& writer, Rin husband, Rin wife, std::vector<Rin> children) {
-  MarriageSpec marriage;
-  marriage.husband = husband;
-  marriage.wife = wife;
-  marriage.children = std::move(children);
-  return writer.AddMarriage(marriage);
+  return writer.AddMarriage(testing::Couple(husband, wife, std::move(children)));
 }
 
 // A working folder with a family database, the default settings and lists,

@@ -18,6 +18,8 @@
 namespace kindrex::ui {
 namespace {
 namespace fs = std::filesystem;
+using kindrex::testing::Couple;
+using kindrex::testing::Person;
 
 using kindrex::testing::DefaultSettingsText;
 using kindrex::testing::SectionOf;
@@ -66,37 +68,22 @@ TEST(GivenNameBoxesTest, FirstMiddleAndTheRest) {
 // who married four times, once to no one known.
 class PersonSelectionModelTest : public ::testing::Test {
  protected:
-  static PersonSpec Person(std::vector<std::string> given, std::string surname, char sex = 'M') {
-    PersonSpec person;
-    person.givenNames = std::move(given);
-    person.surname = std::move(surname);
-    person.sex = sex;
-    return person;
-  }
-  static MarriageSpec Marriage(Rin husband, Rin wife, std::vector<Rin> children = {}) {
-    MarriageSpec marriage;
-    marriage.husband = husband;
-    marriage.wife = wife;
-    marriage.children = std::move(children);
-    return marriage;
-  }
-
   void SetUp() override {
     DatabaseWriter writer;
-    const Rin john = writer.AddPerson(Person({"John"}, "Smith"));
-    const Rin wife = writer.AddPerson(Person({}, "", 'F'));
-    PersonSpec anna = Person({"Anna", "Maria", "Louise Beth"}, "Smith", '?');
+    const Rin john = writer.AddPerson(Person("John", "Smith"));
+    const Rin wife = writer.AddPerson(Person("", "", 'F'));
+    PersonSpec anna = Person("Anna Maria Louise Beth", "Smith", '?');
     anna.birthDate = MakeDate(1850, 5, 3, 1);
     anna.birthPlace = {"Boston", "", "Massachusetts", "USA"};
     const Rin annaRin = writer.AddPerson(anna);
-    const Rin tom = writer.AddPerson(Person({"Tom"}, "Brown"));
-    const Rin ned = writer.AddPerson(Person({"Ned"}, "M\x81ller"));
-    const Rin sam = writer.AddPerson(Person({"Sam"}, "Gray"));
-    writer.AddMarriage(Marriage(john, wife, {annaRin}));
-    writer.AddMarriage(Marriage(tom, annaRin));
-    writer.AddMarriage(Marriage(0, annaRin));
-    writer.AddMarriage(Marriage(ned, annaRin));
-    writer.AddMarriage(Marriage(sam, annaRin));
+    const Rin tom = writer.AddPerson(Person("Tom", "Brown"));
+    const Rin ned = writer.AddPerson(Person("Ned", "M\x81ller"));
+    const Rin sam = writer.AddPerson(Person("Sam", "Gray"));
+    writer.AddMarriage(Couple(john, wife, {annaRin}));
+    writer.AddMarriage(Couple(tom, annaRin));
+    writer.AddMarriage(Couple(0, annaRin));
+    writer.AddMarriage(Couple(ned, annaRin));
+    writer.AddMarriage(Couple(sam, annaRin));
     writer.Write(data() / "family");
   }
 

@@ -51,7 +51,7 @@ enum class TextStyle {
 // A piece of text in one style. `person` is the RIN of the person the run
 // names (a parent, a spouse, a child), 0 for anything else; a renderer that
 // can link (HTML) links the name to that person's entry where it has one.
-struct Run {
+struct TextRun {
   std::string text;
   TextStyle style = TextStyle::kPlain;
   Rin person = 0;
@@ -111,7 +111,7 @@ class BookDocument {
 
   virtual void StartEntry(const EntryStart& entry) = 0;
   // One phrase of the current block: its runs are written as one piece.
-  virtual void WritePhrase(const std::vector<Run>& phrase) = 0;
+  virtual void WritePhrase(const std::vector<TextRun>& phrase) = 0;
   virtual void Mark(const IndexMark& mark) = 0;
 
   virtual void StartNotes(NotesKind kind, bool setApart) = 0;
@@ -140,7 +140,7 @@ class BookDocument {
 
   // A phrase of one run.
   void Write(std::string_view text, TextStyle style = TextStyle::kPlain, Rin person = 0) {
-    WritePhrase(std::vector<Run>{Run{std::string(text), style, person}});
+    WritePhrase(std::vector<TextRun>{TextRun{std::string(text), style, person}});
   }
 };
 

@@ -141,14 +141,23 @@ void BookIndex::CreateIndexStore(const std::filesystem::path& path) {
 void BookIndex::AddIndexEntry(Rin rin, std::string_view bookNumber, std::string_view surname,
                               std::string_view givenName, std::string_view title, int birthYear,
                               int deathYear) {
-  const std::string number = Cut(bookNumber, kBookNumberWidth);
-  const std::string surnameText = Cut(surname, kSurnameWidth);
-  const std::string givenText = Cut(givenName, kGivenNameWidth);
-  const std::string titleText = Cut(title, kTitleWidth);
+  AddIndexEntry(IndexMark{rin, std::string(bookNumber), std::string(surname),
+                          std::string(givenName), std::string(title), birthYear, deathYear},
+                currentPage_());
+}
+
+void BookIndex::AddIndexEntry(const IndexMark& mark, int page) {
+  const Rin rin = mark.rin;
+  const int birthYear = mark.birthYear;
+  const int deathYear = mark.deathYear;
+  const std::string number = Cut(mark.reference, kBookNumberWidth);
+  const std::string surnameText = Cut(mark.surname, kSurnameWidth);
+  const std::string givenText = Cut(mark.givenNames, kGivenNameWidth);
+  const std::string titleText = Cut(mark.title, kTitleWidth);
   sqlite3_reset(insert_);
   sqlite3_bind_int64(insert_, 1, rowCount_ + 1);
   sqlite3_bind_int(insert_, 2, static_cast<std::int16_t>(rin));
-  sqlite3_bind_int(insert_, 3, currentPage_());
+  sqlite3_bind_int(insert_, 3, page);
   sqlite3_bind_text(insert_, 4, number.data(), static_cast<int>(number.size()), SQLITE_STATIC);
   sqlite3_bind_text(insert_, 5, surnameText.data(), static_cast<int>(surnameText.size()),
                     SQLITE_STATIC);

@@ -11,6 +11,7 @@
 
 #include "common/run_status.h"
 #include "database/records.h"
+#include "document/book_document.h"
 #include "output/book_writer.h"
 #include "settings/settings.h"
 
@@ -49,10 +50,13 @@ class BookIndex {
   // are built when the rows are first read back in name order.
   // Throws KindrexError when it cannot.
   void CreateIndexStore(const std::filesystem::path& path);
-  // Stores one mention; shows the row count as "LABEL10".
+  // Stores one mention on the current page; shows the row count as "LABEL10".
   void AddIndexEntry(Rin rin, std::string_view bookNumber, std::string_view surname,
                      std::string_view givenName, std::string_view title, int birthYear,
                      int deathYear);
+  // Stores one mention at `page`: the page, or for a book without pages the
+  // place, where the renderer put it.
+  void AddIndexEntry(const IndexMark& mark, int page);
   // True when the store holds a mention of `rin`.
   bool IsIndexed(Rin rin);
   std::int64_t RowCount() const { return rowCount_; }

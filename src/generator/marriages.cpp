@@ -37,7 +37,8 @@ void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& mar
   if (marriage.HusbandRin == 0 || marriage.WifeRin == 0) return;
 
   writer_->PrintBookLine("; married" + ordinalText + " ", "", "", false, false, 80, false);
-  if (!place.empty()) writer_->PrintBookLine(TrimLeft(place) + ", ", "", "", false, false, 80, false);
+  if (!place.empty())
+    writer_->PrintBookLine(TrimLeft(place) + ", ", "", "", false, false, 80, false);
   if (!date.empty()) writer_->PrintBookLine(TrimLeft(date) + ", ", "", "", false, false, 80, false);
 
   Rin spouse = sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
@@ -48,7 +49,7 @@ void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& mar
   const std::string role = std::string(current_.individual.Sex == 'F' ? "W" : "H") +
                            std::to_string(ordinal == 0 ? 1 : ordinal);
   index_->AddIndexEntry(spouse, systemNumber_ + "=" + role, current_.surname, current_.givenNames,
-                current_.title, current_.birthYear, current_.deathYear);
+                        current_.title, current_.birthYear, current_.deathYear);
   WritePersonHeading(HeadingMode::kSpouse, spouse, ordinal);
   if (marriage.IsDivorced()) writer_->PrintBookLine(", divorced", "", "", false, false, 80, false);
 }
@@ -61,28 +62,33 @@ void BookRun::WriteChildren(Rin rin) {
   const std::vector<Mrin> marriages = database_.MarriagesOf(person, person.Sex == 'M');
   for (size_t i = 0; i < marriages.size(); ++i) {
     const MarriageRecord marriage = database_.ReadMarriage(marriages[i]);
-    if (marriage.FirstChildRin == 0 || marriage.HusbandRin == 0) continue;
-    current_ = words_->LoadPerson(marriage.HusbandRin);
+    if (marriage.FirstChildRin == 0) continue;
+    // A family without a husband still lists its children, under the mother.
+    const Rin head = marriage.HusbandRin != 0 ? marriage.HusbandRin : marriage.WifeRin;
+    if (head == 0) continue;
+    current_ = words_->LoadPerson(head);
     WriteChildrenBlock(i == 0, static_cast<int>(i) + 1, marriage);
   }
 }
 
 void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRecord& marriage) {
-  const CurrentPerson husband = current_;
+  // The couple is named husband first; without a husband, the mother alone.
+  const CurrentPerson headOfFamily = current_;
   auto write = [this](std::string_view text, std::string_view on = "", std::string_view off = "") {
     writer_->PrintBookLine(text, on, off, false, false, 80, false);
   };
 
   if (first || childrenListedSoFar_ == 0) {
-    writer_->AppendText("  ", husband.givenNames, " ", 5, "", codes_.ItalicOn, codes_.ItalicOff);
+    writer_->AppendText("  ", headOfFamily.givenNames, " ", 5, "", codes_.ItalicOn,
+                        codes_.ItalicOff);
   } else {
     writer_->PrintBookLine("", "", "", true, false, 80, false);
     writer_->PrintBookLine("", "", "", true, false, 80, false);
-    writer_->AppendText(std::string(10, ' '), husband.givenNames, " ", 5, "", codes_.ItalicOn,
+    writer_->AppendText(std::string(10, ' '), headOfFamily.givenNames, " ", 5, "", codes_.ItalicOn,
                         codes_.ItalicOff);
   }
-  const std::string familySurname = husband.surname;
-  if (marriage.WifeRin != 0) {
+  const std::string familySurname = headOfFamily.surname;
+  if (marriage.HusbandRin != 0 && marriage.WifeRin != 0) {
     const CurrentPerson wife = words_->LoadPerson(marriage.WifeRin);
     if (!wife.givenNames.empty() || !wife.surname.empty() || !wife.title.empty()) write("and ");
     if (wife.givenNames.empty() && !wife.surname.empty()) {
@@ -123,14 +129,14 @@ void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRe
     record.number = numbers.stored.substr(0, kWorkNumberLength);
     if (index_->IsIndexed(child.rin)) record.skipFlag = 'Y';
     index_->AddIndexEntry(child.rin, record.number, child.surname, child.givenNames, child.title,
-                  child.birthYear, child.deathYear);
+                          child.birthYear, child.deathYear);
     if (!entry.Continues || lastGeneration) {
       if (!entry.Continues) record.skipFlag = 'Y';
       const ChildLinePerson& spouse = entry.spouse;
       if (!spouse.givenNames.empty() || !spouse.surname.empty()) {
-        index_->AddIndexEntry(spouse.rin, TrimRight(record.number) + (child.sex == 'F' ? "=H1" : "=W1"),
-                      spouse.surname, spouse.givenNames, spouse.title, spouse.birthYear,
-                      spouse.deathYear);
+        index_->AddIndexEntry(
+            spouse.rin, TrimRight(record.number) + (child.sex == 'F' ? "=H1" : "=W1"),
+            spouse.surname, spouse.givenNames, spouse.title, spouse.birthYear, spouse.deathYear);
       }
     }
     record.ancestors = childAncestors_.substr(0, kWorkAncestorsLength);

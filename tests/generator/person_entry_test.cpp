@@ -421,6 +421,55 @@ TEST(PersonEntryMarriageTest, CoupleOpeningNamesTheWifeAsFarAsKnown) {
   }
 }
 
+// Mae Orr (1) has a family without a husband, children Jo (2) and Tom (3),
+// then one with Sam Hill (6), child Bea (7). Jo has a husbandless family of
+// her own with Cy (5).
+void AddFamiliesWithoutHusband(DatabaseWriter& db) {
+  db.AddPerson(Person("Mae", "Orr", 'F'));
+  db.AddPerson(Person("Jo", "Orr", 'F'));
+  db.AddPerson(Person("Tom", "Orr"));
+  db.AddPerson(Person("Bob", "Gray"));  // 4, in no family of hers
+  db.AddPerson(Person("Cy", "Orr"));
+  db.AddPerson(Person("Sam", "Hill"));
+  db.AddPerson(Person("Bea", "Hill", 'F'));
+  db.AddMarriage(Couple(0, 1, {2, 3}));
+  db.AddMarriage(Couple(0, 2, {5}));
+  db.AddMarriage(Couple(6, 1, {7}));
+}
+
+TEST(PersonEntryMarriageTest, FamilyWithoutHusbandListsAndContinuesItsChildren) {
+  FamilyBook book;
+  AddFamiliesWithoutHusband(book.db);
+  // The husbandless family tells no marriage phrase but counts for the
+  // ordinals; its children block opens with the mother alone, and Jo goes on.
+  EXPECT_EQ(book.Body(),
+            "\r\n1     Mae ORR; married 2nd, Sam HILL.  Mae ORR had the following children:\r\n"
+            "\r\n      2        i Tom ORR"
+            "\r\n+     3       ii Jo ORR\r\n"
+            "\r\n          Sam and Mae (ORR) HILL had the following child:\r\n"
+            "\r\n      4        i Bea HILL\r\n" +
+                Generation("SECOND") +
+                "\r\n 3     Jo ORR, daughter of Mae (ORR) ORR.  Jo ORR had the following child:\r\n"
+                "\r\n      5        i Cy ORR\r\n");
+}
+
+TEST(PersonEntryMarriageTest, FamilyWithoutHusbandCountsAsAMarriageInHenryNumbers) {
+  FamilyBook book;
+  AddFamiliesWithoutHusband(book.db);
+  book.Set("Numbering=", "Henry, Mormem");
+  // The husbandless family is the first marriage, the second family's
+  // children carry the brackets of the second.
+  EXPECT_EQ(book.Body(),
+            "\r\n1     Mae ORR; married 2nd, Sam HILL.  Mae ORR had the following children:\r\n"
+            "\r\n  11 Tom ORR"
+            "\r\n+ 12 Jo ORR\r\n"
+            "\r\n          Sam and Mae (ORR) HILL had the following child:\r\n"
+            "\r\n  (1)1 Bea HILL\r\n" +
+                Generation("SECOND") +
+                "\r\n12     Jo ORR, daughter of Mae (ORR) ORR.  Jo ORR had the following child:\r\n"
+                "\r\n  121 Cy ORR\r\n");
+}
+
 TEST(PersonEntryMarriageTest, OrdinalsRecordNumbersPlaceDateAndDivorce) {
   const std::pair<const char*, std::string> cases[] = {
       {"0",

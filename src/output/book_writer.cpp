@@ -109,10 +109,12 @@ void BookWriter::PrintBookLine(std::string_view textIn, std::string_view onCode,
         Emit(std::string(static_cast<size_t>(leftMargin), ' '));
         currentColumn_ = leftMargin;
       }
-      if (currentColumn_ + static_cast<int>(text.size()) <= rightLimit) break;
+      const int room = rightLimit - currentColumn_;
+      if (static_cast<int>(text.size()) <= room) break;
+      // Margins that leave no room: a fresh line still takes one character.
+      if (text.size() <= 1 && currentColumn_ <= leftMargin) break;
 
       // The last space that still fits on this line.
-      const int room = rightLimit - currentColumn_;
       size_t breakAt = std::string_view::npos;
       for (int i = std::min(room, static_cast<int>(text.size())); i >= 1; --i) {
         if (text[static_cast<size_t>(i - 1)] == ' ') {
@@ -124,9 +126,10 @@ void BookWriter::PrintBookLine(std::string_view textIn, std::string_view onCode,
         writeSegment(text.substr(0, breakAt));
         text.remove_prefix(breakAt + 1);
       } else if (currentColumn_ <= leftMargin) {
-        // A word longer than the whole line: break it at the right limit, so
-        // that every call comes to an end.
-        const size_t take = static_cast<size_t>(std::max(1, room));
+        // A word longer than the whole line: break it at the right limit, and
+        // place at least one character on each line where the margins leave
+        // no room, so that every call comes to an end.
+        const size_t take = std::min(text.size(), static_cast<size_t>(std::max(1, room)));
         writeSegment(text.substr(0, take));
         text.remove_prefix(take);
       }

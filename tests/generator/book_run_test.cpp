@@ -204,6 +204,26 @@ TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {
   }
 }
 
+TEST_F(BookRunTest, WideMarginsAndALongHenryNumberStillMakeABook) {
+  // Margins of 35 leave 10 columns: the indented child lines have no room
+  // at all, and a 300-digit starting number is one long word.
+  DatabaseWriter writer;
+  writer.AddPerson(testing::Person("John", "Smith"));
+  writer.AddPerson(testing::Person("Mary", "Jones", 'F'));
+  writer.AddPerson(testing::Person("Ann", "Smith", 'F'));
+  writer.AddMarriage(testing::Couple(1, 2, {3}));
+  writer.Write(path() / "family");
+  Set("LeftMargin=", "35");
+  Set("RightMargin=", "35");
+  Set("ChildPrintingIndented=", "1");
+  Set("Numbering=", "Henry, Modified");
+  Set("StartingSystemNumber=", "1," + std::string(300, '1'));
+  const std::string book = Book();
+  EXPECT_NE(book.find("300TH GENERATION"), std::string::npos);
+  EXPECT_NE(book.find("Ann"), std::string::npos);
+  EXPECT_NE(book.find("SMITH"), std::string::npos);
+}
+
 TEST_F(BookRunTest, ReportFileHoldsCodesOnlyWhenAskedTo) {
   Set("IncludeIntroductory=", "1");
   const std::string plain = Book();

@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "data/embedded.h"
 #include "test_support.h"
 
@@ -109,6 +110,44 @@ TEST(PrintBookLineTest, WordLongerThanTheLineIsBrokenAtTheRightLimit) {
                               Spaces(5) + std::string(70, 'x') + "\r\n" + Spaces(5) +
                               std::string(10, 'x'));
   EXPECT_EQ(page.writer().CurrentColumn(), 15);
+}
+
+TEST(PrintBookLineTest, MarginsWithoutRoomStillPlaceEveryCharacter) {
+  // The left margin lies beyond the right limit (column 2): one character on
+  // each line.
+  Page narrow({{"LeftMargin=", "3"}, {"RightMargin=", "78"}});
+  narrow.writer().PrintBookLine("abc", "<i>", "</i>", false, false, 80, false);
+  EXPECT_EQ(narrow.bytes(), "   <i>a</i>\r\n   <i>b</i>\r\n   <i>c</i>");
+
+  // Margins and indents that leave no room or a little, with words, a long
+  // number and empty texts: every call ends and no character is lost.
+  struct Case {
+    const char *left, *right;
+    int indent, width;
+  };
+  const Case cases[] = {{"35", "35", 0, 80}, {"35", "35", 10, 80}, {"5", "79", 0, 80},
+                        {"0", "80", 0, 80},  {"0", "79", 0, 80},   {"70", "0", 20, 80}};
+  const std::string words = "Alpha beta, gamma; delta. " + std::string(300, '7') + " end.";
+  // The characters of the text, without blanks, line ends and header lines
+  // (which the margins may cut to nothing).
+  auto visible = [](std::string_view text) {
+    std::string kept;
+    for (const std::string& line : TextLines(text)) {
+      if (line.find("<n><6><b>") != std::string::npos) continue;
+      for (char c : line) {
+        if (c != ' ' && c != '\f') kept += c;
+      }
+    }
+    return kept;
+  };
+  for (const Case& c : cases) {
+    Page page({{"LeftMargin=", c.left}, {"RightMargin=", c.right}, {"PageSize=", "40"}});
+    page.writer().PrintBookLine(words, "", "", false, false, c.width, false, c.indent);
+    page.writer().PrintBookLine("", "", "", false, false, c.width, false, c.indent);
+    page.writer().PrintBookLine(words, "", "", true, true, c.width, false, c.indent);
+    EXPECT_EQ(visible(page.bytes()), visible(words + words))
+        << c.left << "/" << c.right << " indent " << c.indent;
+  }
 }
 
 TEST(PrintBookLineTest, CentringMarginsAndCarriageReturn) {

@@ -1,7 +1,7 @@
 // Text helpers over single-byte strings.
 #include "common/text.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 
 namespace kindrex {
@@ -33,29 +33,31 @@ std::vector<std::string> TextLines(std::string_view text) {
 }
 
 long NumberAtStart(std::string_view text) {
+  // Digits beyond the 32-bit range only matter as "too large": the magnitude
+  // stops growing there, so a number of any length is read without overflow.
+  constexpr std::int64_t kCeiling = std::int64_t{INT32_MAX} + 1;
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  double value = 0;
+  auto isDigit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  std::int64_t magnitude = 0;
   bool any = false;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
+  for (; isDigit(i); ++i) {
+    magnitude = std::min(kCeiling, magnitude * 10 + (text[i] - '0'));
     any = true;
   }
   if (i < text.size() && text[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
-      value += (text[i] - '0') * scale;
+    ++i;
+    // The first digit of the fraction decides the rounding, halves away from zero.
+    if (isDigit(i)) {
+      if (text[i] >= '5') magnitude = std::min(kCeiling, magnitude + 1);
       any = true;
     }
   }
   if (!any) return 0;
-  if (negative) value = -value;
-  value = std::round(value);
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<long>(value);
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  return static_cast<long>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 unsigned char UpperCodePage(unsigned char c) {

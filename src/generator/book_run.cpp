@@ -128,6 +128,18 @@ void BookRun::SetUp() {
   }
   database_.Open(fs::path(dir_) / *folder);
   const Rin selected = SelectedRin();
+  std::optional<long> firstPageNumber;
+  generationLimit_ = 0;
+  if (!endOfLine_) {
+    if (settings_.Flag("SelectStartingPageNumber=") != 0) {
+      firstPageNumber = settings_.BoundedFlagNumber("SelectStartingPageNumber=", 1, kMaxPageNumber,
+                                                    OutOfRange::kRefuse);
+    }
+    if (settings_.Flag("NumberofGenerations=") != 0) {
+      generationLimit_ = static_cast<int>(settings_.BoundedFlagNumber(
+          "NumberofGenerations=", 0, kMaxGenerationLimit, OutOfRange::kRefuse));
+    }
+  }
 
   const Location location = ParseLocation(settings_.Get("Location="));
   printer_ = location.kind != 1;
@@ -138,11 +150,7 @@ void BookRun::SetUp() {
   if (printer_) writer_->WriteRaw(codes_.PrinterInit + codes_.PrinterSetup2);
   index_ = std::make_unique<BookIndex>(status_, [this] { return writer_->PageNumber(); });
 
-  if (!endOfLine_ && settings_.Flag("SelectStartingPageNumber=") != 0) {
-    writer_->SetPageNumber(
-        static_cast<int>(NumberAtStart(TrimRight(settings_.FlagText("SelectStartingPageNumber="))) -
-                         1));
-  }
+  if (firstPageNumber) writer_->SetPageNumber(static_cast<int>(*firstPageNumber) - 1);
 
   systemName_ = TrimRight(settings_.Get("Numbering="));
   system_ = NumberingSystemNamed(systemName_);
@@ -158,12 +166,6 @@ void BookRun::SetUp() {
   childAncestors_.clear();
 
   startList_ = BuildStartList(database_, dir_, selected, endOfLine_);
-
-  generationLimit_ = 0;
-  if (!endOfLine_ && settings_.Flag("NumberofGenerations=") != 0) {
-    generationLimit_ =
-        static_cast<int>(NumberAtStart(TrimRight(settings_.FlagText("NumberofGenerations="))));
-  }
 }
 
 Rin BookRun::SelectedRin() const {

@@ -34,6 +34,11 @@ inline constexpr std::string_view kPrintTmpName = "Print.Tmp";
 inline constexpr std::string_view kIndexStoreName = "BookNdx.BDB";
 inline constexpr std::string_view kIndexScratchName = "Index.Tmp";
 
+// The ranges of the run's numbers: the first page number, and the limit on
+// the generations of a book (0 is no limit).
+inline constexpr long kMaxPageNumber = 99999;
+inline constexpr long kMaxGenerationLimit = 999;
+
 class BookRun {
  public:
   enum class Result { kFinished, kStopped };

@@ -30,6 +30,18 @@ bool IsBreakPunctuation(char c) { return c == '.' || c == ',' || c == ';'; }
 }  // namespace
 
 void ValidatePageSettings(const Settings& settings) {
+  constexpr OutOfRange kRefuse = OutOfRange::kRefuse;
+  const long left = settings.BoundedNumber("LeftMargin=", 0, kPageWidth - 1, kRefuse);
+  const long right = settings.BoundedNumber("RightMargin=", 0, kPageWidth - 1, kRefuse);
+  if (left + right >= kPageWidth) {
+    throw KindrexError("The margins leave no room for text: LeftMargin=" + std::to_string(left) +
+                       " and RightMargin=" + std::to_string(right) + " together must stay below " +
+                       std::to_string(kPageWidth) + " columns.");
+  }
+  settings.BoundedNumber("PageSize=", 1, kMaxPageLines, kRefuse);
+  settings.BoundedNumber("TopBlankLines=", 0, kMaxPageLines, kRefuse);
+  settings.BoundedNumber("BottomBlankLines=", 0, kMaxPageLines, kRefuse);
+
   const long last = LastBodyLineOf(settings);
   const long top = settings.Number("TopBlankLines=");
   if (last > top + 1 && last > 2) return;

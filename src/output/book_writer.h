@@ -15,10 +15,16 @@ namespace kindrex {
 inline constexpr char kFormFeed = '\x0c';
 inline constexpr std::string_view kLineEnd = "\r\n";
 
-// Refuses page settings that would end pages without end: the last body line
-// of a page (PageSize=, less BottomBlankLines= and the footer's two lines
-// when the footer is on) must lie beyond TopBlankLines= + 1 and beyond 2.
-// Throws KindrexError naming the keys.
+// The width of a page in columns, and the most lines a page may have.
+inline constexpr long kPageWidth = 80;
+inline constexpr long kMaxPageLines = 500;
+
+// Refuses page settings outside their ranges (margins from 0 to 79 that
+// leave at least one column between them; page size, top and bottom blank
+// lines up to kMaxPageLines) and settings that would end pages without end:
+// the last body line of a page (PageSize=, less BottomBlankLines= and the
+// footer's two lines when the footer is on) must lie beyond TopBlankLines= + 1
+// and beyond 2. Throws KindrexError naming the keys.
 void ValidatePageSettings(const Settings& settings);
 
 class BookWriter {

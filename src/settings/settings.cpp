@@ -111,6 +111,29 @@ std::string Settings::FlagText(std::string_view key) const {
   return value.size() > 2 ? value.substr(2) : std::string();
 }
 
+namespace {
+
+long WithinRange(std::string_view key, std::string_view value, long number, long min, long max,
+                 OutOfRange outside) {
+  if (number >= min && number <= max) return number;
+  if (outside == OutOfRange::kClamp) return std::clamp(number, min, max);
+  throw KindrexError("The setting \"" + std::string(key) + std::string(value) +
+                     "\" is out of range: " + std::string(key) + " takes a number from " +
+                     std::to_string(min) + " to " + std::to_string(max) + ".");
+}
+
+}  // namespace
+
+long Settings::BoundedNumber(std::string_view key, long min, long max, OutOfRange outside) const {
+  const Value& value = Lookup(key);
+  return WithinRange(key, value.value, value.number, min, max, outside);
+}
+
+long Settings::BoundedFlagNumber(std::string_view key, long min, long max,
+                                 OutOfRange outside) const {
+  return WithinRange(key, Get(key), NumberAtStart(TrimRight(FlagText(key))), min, max, outside);
+}
+
 SectionReader::SectionReader(const fs::path& dir) {
   RecoverSettingsFile(dir);
   in_.open(SettingsPath(dir), std::ios::binary);

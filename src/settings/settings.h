@@ -40,6 +40,12 @@ std::string GetSetting(std::string_view settingsText, std::string_view key);
 // the text or after a CR LF) to `value`; does nothing when no line does.
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value);
 
+// What a bounded reading does with a value outside its range.
+enum class OutOfRange {
+  kRefuse,  // throw KindrexError naming the key and its range
+  kClamp,   // take the nearer end of the range
+};
+
 // The loaded settings of one run. The text never changes while a run reads
 // it, so each key's value is searched once and then remembered.
 class Settings {
@@ -56,6 +62,12 @@ class Settings {
   long Flag(std::string_view key) const;
   // The text of a check+text value: from its third character on.
   std::string FlagText(std::string_view key) const;
+  // The value read as a number that must lie within [min, max]; a value
+  // outside is refused or clamped, as `outside` says.
+  long BoundedNumber(std::string_view key, long min, long max, OutOfRange outside) const;
+  // The same for the number of a check+text value (the text from its third
+  // character on, trailing blanks ignored).
+  long BoundedFlagNumber(std::string_view key, long min, long max, OutOfRange outside) const;
 
  private:
   struct Value {

@@ -247,6 +247,42 @@ TEST(PageTest, PageSettingsWithoutRoomAreRefused) {
   }
 }
 
+TEST(PageTest, PageSettingsOutsideTheirRangesAreRefused) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> values;
+    const char* message;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {{{"LeftMargin=", "35"}, {"RightMargin=", "35"}}, ""},
+      {{{"LeftMargin=", "0"}, {"RightMargin=", "79"}}, ""},
+      {{{"LeftMargin=", "40"}, {"RightMargin=", "40"}}, "LeftMargin=40 and RightMargin=40"},
+      {{{"RightMargin=", "80"}}, "RightMargin= takes a number from 0 to 79"},
+      {{{"LeftMargin=", "-2147483649"}}, "\"LeftMargin=-2147483649\" is out of range"},
+      {{{"RightMargin=", "-1"}}, "RightMargin= takes a number from 0 to 79"},
+      {{{"PageSize=", "2147483647"}}, "PageSize= takes a number from 1 to 500"},
+      {{{"PageSize=", std::string(400, '9')}}, "PageSize= takes a number from 1 to 500"},
+      {{{"PageSize=", "500"}, {"TopBlankLines=", "498"}}, ""},
+      {{{"TopBlankLines=", "-3"}}, "TopBlankLines= takes a number from 0 to 500"},
+      {{{"BottomBlankLines=", "501"}}, "BottomBlankLines= takes a number from 0 to 500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values.front().first + c.values.front().second);
+    std::string text = ToCrLf(EmbeddedFile("KINDREX.INI"));
+    for (const auto& [key, value] : c.values) SetSettingValue(text, key, value);
+    const Settings settings(text);
+    if (*c.message == '\0') {
+      EXPECT_NO_THROW(ValidatePageSettings(settings));
+      continue;
+    }
+    try {
+      ValidatePageSettings(settings);
+      ADD_FAILURE() << "accepted";
+    } catch (const KindrexError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST(PageTest, LineEndAtTheLastBodyLineWritesFooterAndHeaderBeforeTheMargin) {
   Page page({{"PageSize=", "5"}, {"TopBlankLines=", "0"}, {"BottomBlankLines=", "0"},
              {"LeftMargin=", "2"}, {"RightMargin=", "68"}});

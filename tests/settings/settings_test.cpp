@@ -12,6 +12,7 @@
 
 #include "common/error.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "data/embedded.h"
 #include "settings/setup.h"
 #include "test_support.h"
@@ -99,6 +100,44 @@ TEST(SettingsTest, NumbersFlagsAndFlagTexts) {
     EXPECT_EQ(settings.Flag("Key="), c.flag) << '"' << c.value << '"';
     EXPECT_EQ(settings.FlagText("Key="), c.flagText) << '"' << c.value << '"';
   }
+}
+
+TEST(SettingsTest, NumbersOfAnyLengthAreReadWithoutOverflow) {
+  struct Case {
+    std::string text;
+    long number;
+  } cases[] = {
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"-2147483649", -2147483648L},
+      {std::string(400, '9'), 2147483647},
+      {"-" + std::string(400, '9') + ".9", -2147483648L},
+      {"2147483646.5", 2147483647},
+      {"-2.5", -3},
+      {"0.49999", 0},
+      {".5", 1},
+      {"+7x", 7},
+      {"-", 0},
+      {".", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberAtStart(c.text), c.number) << c.text.substr(0, 20);
+}
+
+TEST(SettingsTest, BoundedNumbersAreRefusedOrClampedOutsideTheirRange) {
+  const Settings settings("Low=-4\r\nHigh=1," + std::string(30, '9') + " \r\nIn=7\r\n");
+  EXPECT_EQ(settings.BoundedNumber("In=", 1, 10, OutOfRange::kRefuse), 7);
+  EXPECT_EQ(settings.BoundedNumber("Low=", 0, 10, OutOfRange::kClamp), 0);
+  EXPECT_EQ(settings.BoundedFlagNumber("High=", 1, 99999, OutOfRange::kClamp), 99999);
+  EXPECT_EQ(settings.BoundedNumber("Missing=", 0, 10, OutOfRange::kRefuse), 0);
+  try {
+    settings.BoundedFlagNumber("High=", 1, 99999, OutOfRange::kRefuse);
+    ADD_FAILURE() << "accepted";
+  } catch (const KindrexError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The setting \"High=1," + std::string(30, '9') +
+                  " \" is out of range: High= takes a number from 1 to 99999.");
+  }
+  EXPECT_THROW(settings.BoundedNumber("Low=", 0, 10, OutOfRange::kRefuse), KindrexError);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,11 +5,13 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/console_status.h"
 #include "common/error.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "database/demo_family.h"
 #include "gedcom/gedcom_import.h"
 #include "generator/book_run.h"
@@ -40,19 +42,21 @@ int RunBook(const fs::path& dir, bool noBackPages, bool quiet) {
   const BookRun::Result result = run.GenerateBook();
   status.Finish();
   if (result == BookRun::Result::kStopped) {
-    std::cerr << "kindrex: stopped; " << run.Destination()
+    std::cerr << "kindrex: stopped; " << EscapeForTerminal(run.Destination())
               << " holds the pages written so far.\n";
     return 130;
   }
-  std::cout << "The book is in " << run.Destination() << "\n";
+  std::cout << "The book is in " << EscapeForTerminal(run.Destination()) << "\n";
   return 0;
 }
 
 int RunSetup(const fs::path& dir, const std::optional<fs::path>& data) {
   const SetupResult result = WriteSetupFiles(dir, data);
-  for (const std::string& name : result.written) std::cout << "wrote " << (dir / name).string() << "\n";
+  for (const std::string& name : result.written) {
+    std::cout << "wrote " << EscapeForTerminal((dir / name).string()) << "\n";
+  }
   for (const std::string& name : result.kept) {
-    std::cout << "kept the existing " << (dir / name).string() << "\n";
+    std::cout << "kept the existing " << EscapeForTerminal((dir / name).string()) << "\n";
   }
   return 0;
 }
@@ -86,8 +90,10 @@ int RunDemo(const fs::path& dir) {
     SetSettingValue(text, "IncludeIntroductory=", "1");
     WriteFileDurably(dir / std::string(kSettingsTempName), ini, text);
   }
-  std::cout << "The demo family (" << persons << " persons) is in " << family.string()
-            << "; the settings are in " << (dir / std::string(kSettingsFileName)).string() << "\n";
+  std::cout << EscapeForTerminal("The demo family (" + std::to_string(persons) +
+                                 " persons) is in " + family.string() + "; the settings are in " +
+                                 (dir / std::string(kSettingsFileName)).string())
+            << "\n";
   return 0;
 }
 
@@ -104,11 +110,12 @@ int RunImport(const fs::path& file, const fs::path& into, bool select) {
               << std::flush;
   });
   if (terminal) std::cerr << "\r\x1b[K";
-  std::cout << "Imported " << file.string() << " into " << into.string() << ":\n"
-            << summary.Report();
+  std::cout << EscapeForTerminal("Imported " + file.string() + " into " + into.string() + ":\n" +
+                                 summary.Report());
   if (select) {
     SelectDataFolder(".", into);
-    std::cout << "The settings file now selects " << into.string() << " as the data folder.\n";
+    std::cout << "The settings file now selects " << EscapeForTerminal(into.string())
+              << " as the data folder.\n";
   }
   return 0;
 }
@@ -154,7 +161,16 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   app.footer("Without a command, kindrex starts the windowed program in the folder.");
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // The messages of the command line quote the names given on it.
+    std::ostringstream out, err;
+    const int status = app.exit(error, out, err);
+    std::cout << EscapeForTerminal(out.str());
+    std::cerr << EscapeForTerminal(err.str());
+    return status;
+  }
 
   try {
     if (book->parsed()) return RunBook(bookDir, noBackPages, quiet);
@@ -165,10 +181,10 @@ int main(int argc, char** argv) {
     if (demo->parsed()) return RunDemo(demoDir);
     if (import->parsed()) return RunImport(gedcomFile, importDir, selectImported);
   } catch (const KindrexError& error) {
-    std::cerr << "kindrex: " << error.what() << "\n";
+    std::cerr << "kindrex: " << EscapeForTerminal(error.what()) << "\n";
     return 1;
   } catch (const std::exception& error) {
-    std::cerr << "kindrex: unexpected failure: " << error.what() << "\n";
+    std::cerr << "kindrex: unexpected failure: " << EscapeForTerminal(error.what()) << "\n";
     return 1;
   }
   char* programName[] = {argv[0], nullptr};

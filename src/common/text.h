@@ -22,6 +22,13 @@ long NumberAtStart(std::string_view text);
 // without a line end counts, an empty text has no lines.
 std::vector<std::string> TextLines(std::string_view text);
 
+// A text made safe to show on a terminal: control bytes (a lone carriage
+// return and tabs included), DEL, the C1 control characters and bytes that
+// are not valid UTF-8 are shown as \xNN, so that a quoted file name or line
+// can never move the cursor, clear the screen or set the window title.
+// Valid UTF-8 and line ends (LF, CR LF) are kept.
+std::string EscapeForTerminal(std::string_view text);
+
 // The capital of one byte of the PC code page: a to z, and the accented
 // small letters; those without a capital of their own in the code page
 // become the plain capital letter.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/cp437.h"
+#include "common/text.h"
 #include "ui/model/message_text.h"
 
 namespace kindrex::ui {
@@ -282,7 +283,10 @@ finalcut::FMessageBox::ButtonType MessageBox(finalcut::FWidget* parent, std::str
   // Lines of at most 72 characters read well, and the box fits the screen.
   const std::size_t screenWidth = parent ? parent->getDesktopWidth() : 80;
   const std::size_t width = std::min<std::size_t>(72, std::max<std::size_t>(screenWidth, 30) - 10);
-  finalcut::FMessageBox box(Utf8Text(title), Utf8Text(WrapText(text, width)), Button::Ok,
+  // Messages quote file names and lines of files: their control bytes are
+  // shown escaped, never sent to the terminal.
+  finalcut::FMessageBox box(Utf8Text(EscapeForTerminal(title)),
+                            Utf8Text(WrapText(EscapeForTerminal(text), width)), Button::Ok,
                             withCancel ? Button::Cancel : Button::Reject, Button::Reject, parent);
   return box.exec();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/text.h"
 #include "settings/settings.h"
 #include "ui/finalcut.h"
 #include "ui/main_window.h"
@@ -71,7 +72,7 @@ int RunWindowedProgram(int argc, char* argv[], const fs::path& dir) {
     }
   }
   // Also on the terminal that FINAL CUT has given back, for scripts.
-  if (missing) std::cerr << "kindrex: " << *missing << "\n";
+  if (missing) std::cerr << "kindrex: " << EscapeForTerminal(*missing) << "\n";
   return status;
 }
 

@@ -74,5 +74,23 @@ TEST(CommandTest, DemoBookStartsWithTitlePageAndFirstGeneration) {
   EXPECT_NE(ReadBytes(demo / "KINDREX.INI").find("RecordNumber=1\r\n"), std::string::npos);
 }
 
+TEST(CommandTest, MessagesShowControlBytesOfNamesEscaped) {
+  TempDir dir;
+  const fs::path demo = dir.path() / "demo";
+  ASSERT_EQ(RunKindrex("demo " + demo.string()).exitCode, 0);
+  // A report file name that would set the terminal's title and clear it.
+  testing::SetSettingInFile(demo, "Location=", "1,\x1b]0;owned\x07\x1b[2J.Rpt,LPT1");
+  const Outcome book = RunKindrex("book --quiet --dir " + demo.string());
+  EXPECT_EQ(book.exitCode, 0) << book.output;
+  EXPECT_NE(book.output.find("\\x1b]0;owned\\x07\\x1b[2J.Rpt"), std::string::npos) << book.output;
+  EXPECT_EQ(book.output.find('\x1b'), std::string::npos) << book.output;
+
+  testing::SetSettingInFile(demo, "OutPutFileLocation=", "no\x1b[2Jsuch/");
+  const Outcome refused = RunKindrex("book --quiet --dir " + demo.string());
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("no\\x1b[2Jsuch"), std::string::npos) << refused.output;
+  EXPECT_EQ(refused.output.find('\x1b'), std::string::npos) << refused.output;
+}
+
 }  // namespace
 }  // namespace kindrex

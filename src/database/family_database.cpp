@@ -47,17 +47,22 @@ const MonthNames& DialogMonthNames() {
 
 std::string DecodeDate(const PackedDate& date, const QualifierWords& qualifierWords,
                        const MonthNames& monthNames) {
-  std::string text;
+  // Built by appending only: GCC 12 at -O3 misreads a string inserted in
+  // front of another as an overlapping copy (-Wrestrict).
+  std::string parts;
   const int day = date.Day();
   const int month = date.Month();
   const int year = date.Year();
-  if (day != 0) text = " " + std::to_string(day);
+  if (day != 0) parts.append(" ").append(std::to_string(day));
   // Month values 13 to 31 fit in the field but name no month.
-  if (month >= 1 && month <= 12) text += " " + monthNames[month - 1];
-  if (year != 0) text += " " + std::to_string(year);
-  // The text already begins with a blank, so the word goes straight in front.
-  if (!text.empty()) text = qualifierWords[date.Qualifier()] + text;
-  if (date.AlternateOffset() != 0) text += "/" + std::to_string(year + date.AlternateOffset());
+  if (month >= 1 && month <= 12) parts.append(" ").append(monthNames[month - 1]);
+  if (year != 0) parts.append(" ").append(std::to_string(year));
+  // The parts begin with a blank, so the word goes straight in front.
+  std::string text;
+  if (!parts.empty()) text.append(qualifierWords[date.Qualifier()]).append(parts);
+  if (date.AlternateOffset() != 0) {
+    text.append("/").append(std::to_string(year + date.AlternateOffset()));
+  }
   return text;
 }
 

@@ -14,7 +14,6 @@
 namespace kindrex {
 namespace fs = std::filesystem;
 
-namespace {
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -25,7 +24,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
-}  // namespace
 
 std::optional<fs::path> FindFileNoCase(const fs::path& folder, std::string_view name) {
   std::error_code ec;

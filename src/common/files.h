@@ -7,6 +7,9 @@
 
 namespace kindrex {
 
+// Whether two file names are the same but for the case of their ASCII letters.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
 // The path of the file `name` in `folder`, matched without regard to letter
 // case (a database copied from an old system may be called INDIV2.DAT). An
 // exact match wins; otherwise the first case-insensitive match in the folder.

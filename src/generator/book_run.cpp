@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "generator/protected_files.h"
 #include "output/clock.h"
 
 namespace kindrex {
@@ -126,7 +127,8 @@ void BookRun::SetUp() {
         " carries the mark \"*\". Choose one with Set Paths, or run 'kindrex setup --data "
         "FOLDER' in a new folder.");
   }
-  database_.Open(fs::path(dir_) / *folder);
+  dataFolder_ = fs::path(dir_) / *folder;
+  database_.Open(dataFolder_);
   const Rin selected = SelectedRin();
   std::optional<long> firstPageNumber;
   generationLimit_ = 0;
@@ -188,6 +190,9 @@ Rin BookRun::SelectedRin() const {
 void BookRun::OpenBookOutput() {
   const Location location = ParseLocation(settings_.Get("Location="));
   if (printer_) {
+    // A port that stands for a file must not name one of the run's files.
+    const std::optional<fs::path> file = PrinterSink::FileOf(location.port);
+    if (file) RefuseProtectedOutput(*file, dir_, dataFolder_);
     auto printer = std::make_unique<PrinterSink>(location.port);
     destination_ = "printer port " + location.port + " (" + printer->Target() + ")";
     bookOutput_ = std::move(printer);
@@ -198,6 +203,7 @@ void BookRun::OpenBookOutput() {
     throw KindrexError("No report file is named in \"Location=\" of [OutPutSelection].");
   }
   const fs::path path = (folder.empty() ? dir_ : dir_ / folder) / location.fileName;
+  RefuseProtectedOutput(path, dir_, dataFolder_);
   bookOutput_ = std::make_unique<FileSink>(path, "report file", true);
   destination_ = fs::absolute(path).lexically_normal().string();
 }

@@ -112,6 +112,7 @@ class BookRun {
   std::function<bool()> confirmBackPages_;
 
   Settings settings_;
+  std::filesystem::path dataFolder_;
   FamilyDatabase database_;
   std::unique_ptr<BookWords> words_;
   PrinterCodes codes_;

@@ -68,12 +68,28 @@ void FileSink::Discard() {
   std::remove(WritePath().c_str());
 }
 
+namespace {
+
+// The value of KINDREX_LPTn for `port`; null when it is not set or empty.
+const char* ConfiguredTarget(const std::string& port) {
+  const char* configured = std::getenv(("KINDREX_" + port).c_str());
+  return configured != nullptr && *configured != '\0' ? configured : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> PrinterSink::FileOf(const std::string& port) {
+  const char* configured = ConfiguredTarget(port);
+  if (configured == nullptr || *configured == '|') return std::nullopt;
+  return std::filesystem::path(configured);
+}
+
 PrinterSink::PrinterSink(const std::string& port) : port_(port) {
   if (port != "LPT1" && port != "LPT2" && port != "LPT3") {
     throw KindrexError("Unknown printer port \"" + port + "\"; the ports are LPT1, LPT2 and LPT3.");
   }
-  const char* configured = std::getenv(("KINDREX_" + port).c_str());
-  if (configured != nullptr && *configured != '\0') {
+  const char* configured = ConfiguredTarget(port);
+  if (configured != nullptr) {
     target_ = configured;
   } else {
     target_ = "/dev/lp" + std::string(1, static_cast<char>(port.back() - 1));
@@ -83,7 +99,7 @@ PrinterSink::PrinterSink(const std::string& port) : port_(port) {
     // A spooler that ends early must give an error here, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     file_ = ::popen(target_.c_str() + 1, "w");
-  } else if (configured != nullptr && *configured != '\0') {
+  } else if (configured != nullptr) {
     file_ = std::fopen(target_.c_str(), "wb");
   } else {
     // The printer device must exist: a missing one is not created as a file.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,9 @@ class PrinterSink : public ByteSink {
   void Close() override;
   // The device, file or command the port stands for.
   const std::string& Target() const { return target_; }
+  // The file that KINDREX_LPTn names for `port`; none for a spooler command
+  // or the port's own device.
+  static std::optional<std::filesystem::path> FileOf(const std::string& port);
 
  private:
   std::string port_;

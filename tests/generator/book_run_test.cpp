@@ -3,9 +3,9 @@
 #include "generator/book_run.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
+#include <map>
 #include <set>
 
 #include "common/error.h"
@@ -61,6 +61,16 @@ class BookFolder {
       names.insert(entry.path().filename().string());
     }
     return names;
+  }
+
+  // Every file of the folder and of its family database, with its bytes.
+  std::map<std::string, std::string> Contents() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+      if (!entry.is_regular_file()) continue;
+      files[fs::relative(entry.path(), dir_.path()).string()] = ReadBytes(entry.path());
+    }
+    return files;
   }
 
   std::string Book() {
@@ -210,6 +220,79 @@ TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {
     }
     EXPECT_EQ(fresh.Files(), before);
   }
+}
+
+TEST_F(BookRunTest, ReportIsNeverWrittenOverTheFilesOfTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void(BookFolder&)> aim;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"database file",
+       [](BookFolder& t) {
+         t.Set("OutPutFileLocation=", "family");
+         t.Set("Location=", "1,Indiv2.Dat,LPT1");
+       },
+       "a file of the family database"},
+      {"database folder named another way",
+       [](BookFolder& t) {
+         t.Set("OutPutFileLocation=", "./family/../family/");
+         t.Set("Location=", "1,NOTES2.DAT,LPT1");
+       },
+       "a file of the family database"},
+      {"settings file in another letter case",
+       [](BookFolder& t) { t.Set("Location=", "1,kindrex.ini,LPT1"); }, "the settings file"},
+      {"working file", [](BookFolder& t) { t.Set("Location=", "1,Wtg.Wtg,LPT1"); },
+       "a working file of the book run"},
+      {"symbolic link to a list",
+       [](BookFolder& t) {
+         fs::create_symlink(t.path() / "Title.Ini", t.path() / "Book.Rpt");
+         t.Set("Location=", "1,Book.Rpt,LPT1");
+       },
+       "a list or text"},
+      {"hard link to the database",
+       [](BookFolder& t) {
+         fs::create_hard_link(t.path() / "family" / "Marr2.Dat", t.path() / "Book.Rpt");
+         t.Set("Location=", "1,Book.Rpt,LPT1");
+       },
+       "a file of the family database"},
+      {"part file linked to the database",
+       [](BookFolder& t) {
+         fs::create_symlink(t.path() / "family" / "Name2.Dat", t.path() / "Printout.Rpt.part");
+       },
+       "a file of the family database"},
+      {"printer port that names the settings file",
+       [](BookFolder& t) {
+         ::setenv("KINDREX_LPT2", (t.path() / "KINDREX.INI").c_str(), 1);
+         t.Set("Location=", "2,Printout.Rpt,LPT2");
+       },
+       "the settings file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookFolder fresh;
+    c.aim(fresh);
+    const std::map<std::string, std::string> before = fresh.Contents();
+    SilentStatus status;
+    BookRun run(fresh.path(), status);
+    try {
+      run.GenerateBook();
+      ADD_FAILURE() << "the book was written";
+    } catch (const KindrexError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+    ::unsetenv("KINDREX_LPT2");
+    EXPECT_EQ(fresh.Contents(), before);
+  }
+
+  // A book of another name in the database's folder is welcome there.
+  Set("OutPutFileLocation=", "family");
+  Set("Location=", "1,Book.Rpt,LPT1");
+  SilentStatus status;
+  BookRun run(path(), status);
+  EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+  EXPECT_NE(ReadBytes(path() / "family" / "Book.Rpt").find("FIRST GENERATION"), std::string::npos);
 }
 
 TEST_F(BookRunTest, WideMarginsAndALongHenryNumberStillMakeABook) {

@@ -8,8 +8,11 @@
 
 namespace kindrex {
 namespace {
-volatile std::sig_atomic_t gStopPressed = 0;
-void OnInterrupt(int) { gStopPressed = 1; }
+// Ctrl-C, a closed terminal and a request to end (a system shutdown) all
+// stop the run as the Stop button does: at its next check, cleaning up.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t gStopSignal = 0;
+void OnStopSignal(int signal) { gStopSignal = signal; }
 
 // Names and places are code page 437 bytes; the terminal shows UTF-8. The
 // progress line only needs to be legible, so other bytes show as "?".
@@ -24,16 +27,19 @@ ConsoleStatus::ConsoleStatus(bool quiet)
     : quiet_(quiet),
       terminal_(::isatty(STDERR_FILENO) != 0),
       started_(std::chrono::steady_clock::now()) {
-  gStopPressed = 0;
+  gStopSignal = 0;
   struct sigaction action {};
-  action.sa_handler = OnInterrupt;
+  action.sa_handler = OnStopSignal;
+  // A write to a printer or a spooler that is waiting goes on after the
+  // signal; the run stops at its next check.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
 
 ConsoleStatus::~ConsoleStatus() {
   Finish();
-  std::signal(SIGINT, SIG_DFL);
+  for (int signal : kStopSignals) std::signal(signal, SIG_DFL);
 }
 
 std::string ConsoleStatus::Elapsed() const {
@@ -66,7 +72,9 @@ void ConsoleStatus::Show(std::string_view name, std::string_view value) {
   Redraw();
 }
 
-bool ConsoleStatus::StopRequested() { return gStopPressed != 0; }
+bool ConsoleStatus::StopRequested() { return gStopSignal != 0; }
+
+int ConsoleStatus::StopSignal() const { return gStopSignal; }
 
 void ConsoleStatus::Redraw() {
   if (!terminal_) return;

@@ -1,7 +1,7 @@
 // The status of a book run on the command line: on a terminal one line of
 // progress on standard error, redrawn in place; elsewhere a plain line each
-// time the run begins a generation or the index; nothing when quiet. Ctrl-C
-// is the Stop button.
+// time the run begins a generation or the index; nothing when quiet. Ctrl-C,
+// SIGTERM and SIGHUP are the Stop button.
 #pragma once
 #include <chrono>
 #include <string>
@@ -16,6 +16,8 @@ class ConsoleStatus : public RunStatus {
   ~ConsoleStatus() override;
   void Show(std::string_view name, std::string_view value) override;
   bool StopRequested() override;
+  // The signal that asked the run to stop; 0 when none did.
+  int StopSignal() const;
   // Ends the progress line.
   void Finish();
 

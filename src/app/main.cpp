@@ -44,7 +44,8 @@ int RunBook(const fs::path& dir, bool noBackPages, bool quiet) {
   if (result == BookRun::Result::kStopped) {
     std::cerr << "kindrex: stopped; " << EscapeForTerminal(run.Destination())
               << " holds the pages written so far.\n";
-    return 130;
+    // The status of a program ended by that signal, as the shell reports it.
+    return 128 + status.StopSignal();
   }
   std::cout << "The book is in " << EscapeForTerminal(run.Destination()) << "\n";
   return 0;

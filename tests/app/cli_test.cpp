@@ -1,11 +1,18 @@
 // Tests of the `kindrex` command as a user runs it.
-#include <sys/wait.h>
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
+#include "database/database_writer.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -90,6 +97,86 @@ TEST(CommandTest, MessagesShowControlBytesOfNamesEscaped) {
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.output.find("no\\x1b[2Jsuch"), std::string::npos) << refused.output;
   EXPECT_EQ(refused.output.find('\x1b'), std::string::npos) << refused.output;
+}
+
+TEST(CommandTest, TerminationSignalsStopTheBookLikeCtrlC) {
+  // A line of 1,500 couples, each the parents of the next husband: a book of
+  // about a megabyte.
+  TempDir dir;
+  DatabaseWriter db;
+  constexpr Rin kCouples = 1500;
+  for (Rin i = 0; i < kCouples; ++i) {
+    db.AddPerson(testing::Person("Son", "Line"));
+    db.AddPerson(testing::Person("Wife", "Other", 'F'));
+  }
+  db.AddPerson(testing::Person("Last", "Line"));
+  for (Rin i = 0; i < kCouples; ++i) {
+    db.AddMarriage(testing::Couple(2 * i + 1, 2 * i + 2, {static_cast<Rin>(2 * i + 3)}));
+  }
+  db.Write(dir.path() / "family");
+  ASSERT_EQ(
+      RunKindrex("setup --data " + (dir.path() / "family").string() + " " + dir.path().string())
+          .exitCode,
+      0);
+  testing::SetSettingInFile(dir.path(), "RecordNumber=", "1");
+
+  struct Case {
+    int signal;
+    int exitCode;
+  };
+  for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
+    SCOPED_TRACE(c.signal);
+    // The book goes through a pipe that the test reads: the run waits in
+    // the middle of the book while the test does not read.
+    const fs::path part = dir.path() / "Printout.Rpt.part";
+    fs::remove(dir.path() / "Printout.Rpt");
+    fs::remove(part);
+    ASSERT_EQ(::mkfifo(part.c_str(), 0600), 0);
+    const int pipe = ::open(part.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+
+    std::string exe = KINDREX_EXE, dirText = dir.path().string();
+    std::vector<char*> argv = {exe.data(),
+                               const_cast<char*>("book"),
+                               const_cast<char*>("--quiet"),
+                               const_cast<char*>("--dir"),
+                               dirText.data(),
+                               nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The first bytes of the book: the run is under way.
+    char buffer[4096];
+    bool started = false;
+    for (int tries = 0; tries < 3000 && !started; ++tries) {
+      if (::read(pipe, buffer, sizeof buffer) > 0) {
+        started = true;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    EXPECT_TRUE(started);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, c.signal);
+    // Read on, so that the run reaches its next check, to its end.
+    ::fcntl(pipe, F_SETFL, 0);
+    while (::read(pipe, buffer, sizeof buffer) > 0) {
+    }
+    ::close(pipe);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    for (const char* working :
+         {"Wtg.Wtg", "EOLRel.Dat", "Temp.Cpy", "BookNdx.BDB", "Index.Tmp", "Print.Tmp"}) {
+      EXPECT_FALSE(fs::exists(dir.path() / working)) << working;
+    }
+  }
 }
 
 }  // namespace

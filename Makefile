@@ -2,12 +2,14 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN := build-asan
+FUZZ := build-fuzz
+FUZZ_SECONDS ?= 60
 # The test builds treat warnings as errors (make test sets WERROR=ON); a build
 # of its own keeps whatever its folder was configured with, OFF on a fresh one.
 WERROR ?=
 WERROR_FLAG := $(if $(WERROR),-DKINDREX_WERROR=$(WERROR))
 
-.PHONY: run test deps build build-asan demo bench clean
+.PHONY: run test deps build build-asan demo bench clean fuzz build-fuzz
 
 run: build
 	@bash scripts/run-demo
@@ -28,9 +30,19 @@ build-asan: deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DKINDREX_SANITIZE=ON $(WERROR_FLAG) >/dev/null
 	cmake --build $(ASAN) -j$(JOBS)
 
+# libFuzzer (clang) runs each fuzz target FUZZ_SECONDS and fails on any
+# finding, keeping the reproducer in build-fuzz/findings.
+fuzz: build-fuzz
+	bash scripts/run-fuzz $(FUZZ) $(FUZZ_SECONDS)
+
+build-fuzz: deps
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKINDREX_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ) -j$(JOBS) --target fuzz_database_book fuzz_gedcom_import fuzz_settings_book
+
 bench: build
 	$(BUILD)/bench/index_bench
 	$(BUILD)/bench/book_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -80,39 +80,71 @@ std::optional<PackedDate> PlainDate(const std::vector<std::string>& words, int q
   return MakeDate(year, month, day, qualifier, alternate);
 }
 
+// A calendar escape's name in words: "JULIAN" gives "Julian".
+std::string CalendarName(std::string_view escapeName) {
+  if (escapeName == "FRENCH R") return "French Republican";
+  std::string name(escapeName);
+  for (size_t i = 1; i < name.size(); ++i) {
+    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+  }
+  return name;
+}
+
 }  // namespace
 
-std::optional<PackedDate> ParseGedcomDate(std::string_view text) {
-  std::string cleaned;
+GedcomDate ParseGedcomDate(std::string_view text) {
+  GedcomDate result;
   // Calendar escapes (@#DGREGORIAN@, @#DJULIAN@) and phrases in parentheses
-  // carry nothing a packed date can hold.
+  // carry nothing a packed date can hold; the phrase keeps them in words.
+  std::string cleaned, calendar;
   int depth = 0;
+  bool phraseLeftOut = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '@' && i + 1 < text.size() && text[i + 1] == '#') {
       const size_t close = text.find('@', i + 2);
-      if (close == std::string_view::npos) return std::nullopt;
+      if (close == std::string_view::npos) return result;
+      std::string name(text.substr(std::min(i + 3, close), close - std::min(i + 3, close)));
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (name != "GREGORIAN") calendar = CalendarName(name);
       i = close;
       continue;
     }
+    result.phrase += text[i];
     if (text[i] == '(') ++depth;
-    if (depth == 0) cleaned += text[i];
+    if (depth == 0) {
+      cleaned += text[i];
+    } else {
+      phraseLeftOut = true;
+    }
     if (text[i] == ')' && depth > 0) --depth;
   }
+  const size_t begin = result.phrase.find_first_not_of(' ');
+  result.phrase =
+      begin == std::string::npos
+          ? ""
+          : result.phrase.substr(begin, result.phrase.find_last_not_of(' ') + 1 - begin);
+  if (!calendar.empty()) result.phrase += " (" + calendar + " calendar)";
+
   std::vector<std::string> words = Words(cleaned);
-  if (words.empty()) return std::nullopt;
+  if (words.empty()) return result;
 
   int qualifier = kPlain;
+  bool exact = calendar.empty() && !phraseLeftOut;
   const std::string first = words.front();
   if (first == "ABT" || first == "CAL" || first == "EST" || first == "ABOUT") {
     qualifier = kAbout;
-  } else if (first == "BEF" || first == "BEFORE" || first == "TO") {
+  } else if (first == "BEF" || first == "BEFORE") {
     qualifier = kBefore;
+  } else if (first == "TO") {
+    qualifier = kBefore;  // the end of a period: the date was before
+    exact = false;
   } else if (first == "AFT" || first == "AFTER") {
     qualifier = kAfter;
-  } else if (first == "BET") {
-    qualifier = kAbout;
+  } else if (first == "BET" || first == "FROM") {
+    qualifier = kAfter;  // a range or a period is after its first date
+    exact = false;
   }
-  if (qualifier != kPlain || first == "FROM" || first == "INT") words.erase(words.begin());
+  if (qualifier != kPlain || first == "INT") words.erase(words.begin());
   // "BET x AND y" and "FROM x TO y": the first date.
   for (size_t i = 0; i < words.size(); ++i) {
     if (words[i] == "AND" || words[i] == "TO") {
@@ -120,7 +152,9 @@ std::optional<PackedDate> ParseGedcomDate(std::string_view text) {
       break;
     }
   }
-  return PlainDate(words, qualifier);
+  result.date = PlainDate(words, qualifier);
+  result.exact = result.date.has_value() && exact;
+  return result;
 }
 
 }  // namespace kindrex

@@ -1,17 +1,26 @@
 // `kindrex import-gedcom`: a GEDCOM file made into a family database.
+//
+// The file is read twice, one record at a time. The first pass numbers the
+// persons and families, notes where the shared NOTE records stand, and reads
+// the families; the second reads the persons and writes them. Only the
+// families and the database being written are held in memory.
 #include "gedcom/gedcom_import.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "database/database_writer.h"
 #include "database/family_database.h"
+#include "database/person_finder.h"
 #include "gedcom/gedcom_date.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/gedcom_text.h"
@@ -23,6 +32,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMostRecords = 65535;
+constexpr std::size_t kMostExamples = 3;
+// Between the lines of a note, and between the items of a person's notes:
+// in the stored notes a run of three blanks starts a new paragraph.
+constexpr std::string_view kNoteLineBreak = "   ";
+constexpr char kNonBreakingBlank = '\xFF';  // code page 437
 
 std::string Trim(std::string_view text) {
   size_t start = 0, end = text.size();
@@ -31,81 +45,177 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(start, end - start));
 }
 
+// A run of three or more blanks inside a note line would start a paragraph:
+// the blanks after the second become non-breaking blanks, so that the line
+// keeps its layout and stays one line.
+std::string KeepBlankRuns(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  size_t run = 0;
+  for (char c : line) {
+    run = c == ' ' ? run + 1 : 0;
+    out += run > 2 ? kNonBreakingBlank : c;
+  }
+  return out;
+}
+
+// A NAME value in words: "Ivan /Petrov/ Jr." gives "Ivan Petrov Jr.".
+std::string NameInWords(std::string_view value) {
+  std::string words;
+  for (char c : value) {
+    if (c == '/') c = ' ';
+    if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
+    words += c;
+  }
+  return Trim(words);
+}
+
+void JoinNote(std::string& notes, std::string_view item) {
+  if (item.empty()) return;
+  if (!notes.empty()) notes += kNoteLineBreak;
+  notes += item;
+}
+
+// A family as the first pass reads it.
+struct Family {
+  std::string husband, wife;          // cross-references
+  std::vector<std::string> children;  // cross-references, in file order
+  PackedDate date;
+  PlaceParts place;
+  bool divorced = false;
+  std::vector<GedcomNode> notes;  // read when the shared notes are known
+  std::string items;              // facts kept for the notes of both partners
+  std::string example;
+};
+
 class Importer {
  public:
-  Importer(std::vector<GedcomNode> records, GedcomEncoding encoding, ImportSummary& summary)
-      : records_(std::move(records)), encoding_(encoding), summary_(summary) {}
+  using SourceMaker = std::function<std::unique_ptr<GedcomSource>()>;
+  Importer(const SourceMaker& makeSource, const ImportOptions& options, ImportSummary& summary,
+           const std::function<void(double)>& progress)
+      : makeSource_(makeSource), options_(options), summary_(summary), progress_(progress) {}
 
-  DatabaseWriter Build(const std::function<void(double)>& progress);
+  DatabaseWriter Build();
+  // The cross-reference of each person, by RIN (index 0 = RIN 1).
+  const std::vector<std::string>& Xrefs() const { return xrefs_; }
 
  private:
+  void FirstPass();
+  void SecondPass(DatabaseWriter& writer);
+  void AddMarriages(DatabaseWriter& writer);
+  void Progress(const GedcomReader& reader, std::uint64_t size, double from, double share) {
+    if (progress_ && size != 0) {
+      progress_(from + share * static_cast<double>(reader.BytesRead()) / static_cast<double>(size));
+    }
+  }
+
+  // Code page 437 text of the file's bytes; what had to change is counted.
   std::string Text(std::string_view raw) {
-    return ToCodePage437(DecodeGedcomText(raw, encoding_), &summary_.charactersReplaced);
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) == 0; })) {
+      return std::string(raw);  // ASCII is the same in every character set
+    }
+    TextChanges changes;
+    std::string text = ToCodePage437(DecodeGedcomText(raw, encoding_), &changes);
+    if (changes.transliterated != 0) summary_.Add(ImportChange::kTransliterated, example_);
+    if (changes.plainForms != 0) summary_.Add(ImportChange::kPlainForm, example_);
+    if (changes.questionMarks != 0) {
+      summary_.Add(ImportChange::kQuestionMark, example_, changes.questionMarks);
+    }
+    return text;
+  }
+  std::string Utf8(std::string_view raw) const {
+    return EncodeUtf8(DecodeGedcomText(raw, encoding_));
   }
   std::string Word(std::string_view raw) {
     std::string word = Trim(Text(raw));
     if (word.size() > kNameTextLength) {
       word.resize(kNameTextLength);
-      ++summary_.wordsCut;
+      summary_.Add(ImportChange::kWordCut, example_);
     }
     return word;
   }
-  PackedDate Date(const GedcomNode& event) {
-    const GedcomNode* date = event.Child("DATE");
-    if (date == nullptr || Trim(date->value).empty()) return {};
-    if (auto packed = ParseGedcomDate(date->value)) return *packed;
-    ++summary_.unreadableDates;
-    return {};
+  // A fact the database has no field for: an item of the notes, or left out.
+  void KeepFact(const std::string& item) {
+    if (options_.lossy) {
+      summary_.Add(ImportChange::kFactDropped, example_);
+    } else {
+      JoinNote(items_, item);
+      summary_.Add(ImportChange::kFactInNotes, example_);
+    }
   }
+  PackedDate Date(const GedcomNode& event, std::string_view what);
   PlaceParts Place(const GedcomNode& event);
   void Event(const GedcomNode& person, std::initializer_list<std::string_view> tags,
-             PackedDate& date, PlaceParts& place);
+             std::string_view what, PackedDate& date, PlaceParts& place);
   std::string NoteText(const GedcomNode& note);
   PersonSpec Person(const GedcomNode& node);
   Rin RinOf(const std::string& xref) {
     if (xref.empty()) return 0;
     const auto found = rins_.find(xref);
     if (found == rins_.end()) {
-      ++summary_.missingLinks;
+      summary_.Add(ImportChange::kMissingLink, example_);
       return 0;
     }
     return found->second;
   }
 
-  std::vector<GedcomNode> records_;
-  GedcomEncoding encoding_;
+  const SourceMaker& makeSource_;
+  const ImportOptions& options_;
   ImportSummary& summary_;
+  const std::function<void(double)>& progress_;
+  GedcomEncoding encoding_ = GedcomEncoding::kUtf8;
+  std::string example_;  // the record being read, as the summary names it
+  std::string items_;    // the facts kept for the notes of that record
+  std::vector<std::string> xrefs_;
   std::unordered_map<std::string, Rin> rins_;
   std::unordered_map<std::string, Mrin> mrins_;
-  std::unordered_map<std::string, const GedcomNode*> notes_;
+  std::vector<Family> families_;
+  std::unordered_map<std::string, GedcomReader::Position> notePositions_;
+  std::unique_ptr<GedcomSource> noteSource_;
+  std::unique_ptr<GedcomReader> noteReader_;
+  std::unordered_map<Rin, std::string> partnerItems_;       // facts of a person's families
+  std::vector<std::vector<Mrin>> ownFamilies_, marriages_;  // FAMC and FAMS, by RIN - 1
 };
+
+PackedDate Importer::Date(const GedcomNode& event, std::string_view what) {
+  const GedcomNode* date = event.Child("DATE");
+  if (date == nullptr || Trim(date->value).empty()) return {};
+  const GedcomDate parsed = ParseGedcomDate(date->value);
+  if (!parsed.date || !parsed.exact) {
+    summary_.Add(parsed.date ? ImportChange::kDateSimplified : ImportChange::kDateUnreadable,
+                 example_);
+    KeepFact(std::string(what) + " date as given: " + Text(parsed.phrase));
+  }
+  return parsed.date.value_or(PackedDate{});
+}
 
 PlaceParts Importer::Place(const GedcomNode& event) {
   PlaceParts parts;
   const GedcomNode* place = event.Child("PLAC");
   if (place == nullptr) return parts;
-  std::vector<std::string> words;
-  const std::string text = Text(place->value);
+  // Split before conversion: each part is converted once.
+  std::vector<std::string_view> words;
+  const std::string_view text = place->value;
   size_t start = 0;
   for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1) {
-    words.push_back(Trim(text.substr(start, comma - start)));
+    words.push_back(text.substr(start, comma - start));
   }
-  words.push_back(Trim(text.substr(start)));
-  if (words.size() == 1 && words[0].empty()) return parts;
+  words.push_back(text.substr(start));
+  if (words.size() == 1 && Trim(words[0]).empty()) return parts;
   if (words.size() > 4) {
     // The place itself and its three largest divisions are kept.
     words.erase(words.begin() + 1, words.end() - 3);
-    ++summary_.placesShortened;
+    summary_.Add(ImportChange::kPlaceShortened, example_);
   }
   for (size_t i = 0; i < words.size(); ++i) parts[i] = Word(words[i]);
   return parts;
 }
 
 void Importer::Event(const GedcomNode& person, std::initializer_list<std::string_view> tags,
-                     PackedDate& date, PlaceParts& place) {
+                     std::string_view what, PackedDate& date, PlaceParts& place) {
   for (std::string_view tag : tags) {
     if (const GedcomNode* event = person.Child(tag)) {
-      date = Date(*event);
+      date = Date(*event, what);
       place = Place(*event);
       return;
     }
@@ -114,35 +224,34 @@ void Importer::Event(const GedcomNode& person, std::initializer_list<std::string
 
 std::string Importer::NoteText(const GedcomNode& note) {
   const GedcomNode* source = &note;
+  GedcomNode shared;
   if (note.value.size() > 2 && note.value.front() == '@' && note.value.back() == '@') {
-    const auto found = notes_.find(note.value);
-    if (found == notes_.end()) {
-      ++summary_.missingLinks;
+    const auto found = notePositions_.find(note.value);
+    if (found == notePositions_.end()) {
+      summary_.Add(ImportChange::kMissingLink, example_);
       return {};
     }
-    source = found->second;
+    shared = noteReader_->ReadAt(found->second);
+    source = &shared;
   }
-  // A line ends with a line end (read as one blank); an empty line becomes a
-  // run of blanks, which starts a new paragraph.
-  std::string raw = source->value;
-  bool newParagraph = false;
+  // CONC continues the line, CONT starts the next one; each line stays a line.
+  std::vector<std::string> lines{source->value};
   for (const GedcomNode& part : source->children) {
-    if (part.tag == "CONC") {
-      raw += part.value;
-    } else if (part.tag == "CONT" && part.value.empty()) {
-      raw += "   ";
-      newParagraph = true;
-    } else if (part.tag == "CONT") {
-      raw += (newParagraph ? "" : "\r\n") + part.value;
-      newParagraph = false;
-    }
+    if (part.tag == "CONC") lines.back() += part.value;
+    if (part.tag == "CONT") lines.push_back(part.value);
   }
-  return Text(raw);
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += kNoteLineBreak;
+    text += KeepBlankRuns(Text(line));
+  }
+  return Trim(text);
 }
 
 PersonSpec Importer::Person(const GedcomNode& node) {
   PersonSpec person;
-  if (const GedcomNode* name = node.Child("NAME")) {
+  const GedcomNode* name = node.Child("NAME");
+  if (name != nullptr) {
     const std::string& value = name->value;
     const size_t open = value.find('/');
     const size_t close = open == std::string::npos ? open : value.find('/', open + 1);
@@ -152,17 +261,23 @@ PersonSpec Importer::Person(const GedcomNode& node) {
       surname = value.substr(open + 1, close == std::string::npos ? close : close - open - 1);
       if (close != std::string::npos) suffix = value.substr(close + 1);
     }
-    if (const GedcomNode* givn = name->Child("GIVN")) given = givn->value;
-    if (const GedcomNode* surn = name->Child("SURN")) surname = surn->value;
+    // The name itself comes first; its parts only where it is silent.
+    const GedcomNode* givn = name->Child("GIVN");
+    if (Trim(given).empty() && givn != nullptr) given = givn->value;
+    const GedcomNode* surn = name->Child("SURN");
+    if (Trim(surname).empty() && surn != nullptr) surname = surn->value;
     std::string title;
     const GedcomNode* prefix = name->Child("NPFX");
     const GedcomNode* nsfx = name->Child("NSFX");
-    if (nsfx != nullptr) {
+    if (nsfx != nullptr && !Trim(nsfx->value).empty()) {
       title = nsfx->value;
     } else if (!Trim(suffix).empty()) {
       title = suffix;
-    } else if (prefix != nullptr) {
+    }
+    if (title.empty() && prefix != nullptr) {
       title = prefix->value;
+    } else if (prefix != nullptr && !Trim(prefix->value).empty()) {
+      KeepFact("Name prefix: " + Trim(Text(prefix->value)));
     }
 
     const std::string givenText = Text(given);
@@ -176,7 +291,7 @@ PersonSpec Importer::Person(const GedcomNode& node) {
       start = blank + 1;
     }
     if (person.givenNames.size() > 3) {
-      ++summary_.givenNamesJoined;
+      summary_.Add(ImportChange::kGivenNamesJoined, example_);
       std::string third;
       for (size_t i = 2; i < person.givenNames.size(); ++i) {
         third += (third.empty() ? "" : " ") + person.givenNames[i];
@@ -187,11 +302,16 @@ PersonSpec Importer::Person(const GedcomNode& node) {
     for (std::string& word : person.givenNames) {
       if (word.size() > kNameTextLength) {
         word.resize(kNameTextLength);
-        ++summary_.wordsCut;
+        summary_.Add(ImportChange::kWordCut, example_);
       }
     }
     person.surname = Word(surname);
     person.title = Word(title);
+  }
+  for (const GedcomNode& other : node.children) {
+    if (other.tag == "NAME" && &other != name && !NameInWords(other.value).empty()) {
+      KeepFact("Also known as: " + Text(NameInWords(other.value)));
+    }
   }
   if (const GedcomNode* sex = node.Child("SEX")) {
     const std::string value = Trim(sex->value);
@@ -199,10 +319,10 @@ PersonSpec Importer::Person(const GedcomNode& node) {
   } else {
     person.sex = 'U';
   }
-  Event(node, {"BIRT"}, person.birthDate, person.birthPlace);
-  Event(node, {"CHR", "BAPM"}, person.christeningDate, person.christeningPlace);
-  Event(node, {"DEAT"}, person.deathDate, person.deathPlace);
-  Event(node, {"BURI"}, person.burialDate, person.burialPlace);
+  Event(node, {"BIRT"}, "Birth", person.birthDate, person.birthPlace);
+  Event(node, {"CHR", "BAPM"}, "Christening", person.christeningDate, person.christeningPlace);
+  Event(node, {"DEAT"}, "Death", person.deathDate, person.deathPlace);
+  Event(node, {"BURI"}, "Burial", person.burialDate, person.burialPlace);
 
   const GedcomNode* id = node.Child("REFN");
   if (id == nullptr) id = node.Child("AFN");
@@ -210,48 +330,116 @@ PersonSpec Importer::Person(const GedcomNode& node) {
     person.idNumber = Trim(Text(id->value));
     if (person.idNumber.size() > kIdNumberLength) {
       person.idNumber.resize(kIdNumberLength);
-      ++summary_.idsCut;
+      summary_.Add(ImportChange::kIdCut, example_);
     }
   }
   for (const GedcomNode& child : node.children) {
-    if (child.tag != "NOTE") continue;
-    const std::string text = NoteText(child);
-    if (text.empty()) continue;
-    if (!person.notes.empty()) person.notes += "   ";
-    person.notes += text;
+    if (child.tag == "NOTE") JoinNote(person.notes, NoteText(child));
   }
   return person;
 }
 
-DatabaseWriter Importer::Build(const std::function<void(double)>& progress) {
-  std::vector<const GedcomNode*> persons, families;
-  for (const GedcomNode& record : records_) {
-    if (record.tag == "INDI" && !record.xref.empty()) {
-      if (persons.size() < kMostRecords) {
-        persons.push_back(&record);
-        rins_[record.xref] = static_cast<Rin>(persons.size());
-      } else {
-        ++summary_.personsDropped;
+void Importer::FirstPass() {
+  rins_.reserve(kMostRecords);
+  const std::unique_ptr<GedcomSource> source = makeSource_();
+  GedcomReader reader(*source);
+  bool first = true;
+  std::size_t persons = 0;
+  while (std::optional<GedcomNode> record = reader.NextRecord()) {
+    if (first) {
+      if (record->tag != "HEAD") {
+        throw KindrexError("this is not a GEDCOM file: it does not begin with \"0 HEAD\"");
       }
-    } else if (record.tag == "FAM" && !record.xref.empty()) {
-      if (families.size() < kMostRecords) {
-        families.push_back(&record);
-        mrins_[record.xref] = static_cast<Mrin>(families.size());
-      } else {
-        ++summary_.marriagesDropped;
+      first = false;
+      const GedcomNode* charset = record->Child("CHAR");
+      if (!reader.Utf16() && !reader.Utf8Mark() && charset != nullptr) {
+        encoding_ = EncodingNamed(Trim(charset->value));
       }
-    } else if (record.tag == "NOTE" && !record.xref.empty()) {
-      notes_[record.xref] = &record;
+      continue;
+    }
+    if (record->tag == "INDI" && !record->xref.empty()) {
+      ++persons;
+      if (xrefs_.size() < kMostRecords) {
+        if (rins_.emplace(record->xref, static_cast<Rin>(xrefs_.size() + 1)).second) {
+          xrefs_.push_back(record->xref);
+        }
+      } else {
+        summary_.Add(ImportChange::kPersonDropped, record->xref);
+      }
+    } else if (record->tag == "FAM" && !record->xref.empty()) {
+      if (families_.size() >= kMostRecords) {
+        summary_.Add(ImportChange::kFamilyDropped, record->xref);
+        continue;
+      }
+      if (!mrins_.emplace(record->xref, static_cast<Mrin>(families_.size() + 1)).second) continue;
+      Family family;
+      example_ = family.example = record->xref;
+      items_.clear();
+      for (GedcomNode& part : record->children) {
+        if (part.tag == "HUSB" && family.husband.empty()) family.husband = part.value;
+        if (part.tag == "WIFE" && family.wife.empty()) family.wife = part.value;
+        if (part.tag == "CHIL") family.children.push_back(part.value);
+        if (part.tag == "NOTE") family.notes.push_back(std::move(part));
+      }
+      if (const GedcomNode* married = record->Child("MARR")) {
+        family.date = Date(*married, "Marriage");
+        family.place = Place(*married);
+      }
+      if (const GedcomNode* divorce = record->Child("DIV")) {
+        family.divorced = Trim(divorce->value) != "N";
+      }
+      family.items = std::move(items_);
+      families_.push_back(std::move(family));
+    } else if (record->tag == "NOTE" && !record->xref.empty()) {
+      notePositions_.emplace(record->xref, reader.RecordPosition());
+    }
+    Progress(reader, source->Size(), 0.0, 0.4);
+  }
+  if (first) throw KindrexError("this is not a GEDCOM file: it does not begin with \"0 HEAD\"");
+  if (persons == 0) throw KindrexError("the file holds no person (no INDI record)");
+}
+
+void Importer::SecondPass(DatabaseWriter& writer) {
+  // The notes of the families, now that every shared note is known, go to
+  // both partners.
+  for (Family& family : families_) {
+    example_ = family.example;
+    items_ = std::move(family.items);
+    for (const GedcomNode& note : family.notes) {
+      const std::string text = NoteText(note);
+      if (!text.empty()) KeepFact("Family note: " + text);
+    }
+    family.notes.clear();
+    family.notes.shrink_to_fit();
+    if (items_.empty()) continue;
+    for (const std::string* partner : {&family.husband, &family.wife}) {
+      const auto found = rins_.find(*partner);
+      if (found != rins_.end()) JoinNote(partnerItems_[found->second], items_);
     }
   }
 
-  DatabaseWriter writer;
-  for (size_t i = 0; i < persons.size(); ++i) {
-    PersonSpec person = Person(*persons[i]);
+  const std::unique_ptr<GedcomSource> source = makeSource_();
+  GedcomReader reader(*source);
+  ownFamilies_.resize(xrefs_.size());
+  marriages_.resize(xrefs_.size());
+  while (std::optional<GedcomNode> record = reader.NextRecord()) {
+    if (record->tag != "INDI" || record->xref.empty()) continue;
+    const auto found = rins_.find(record->xref);
+    if (found == rins_.end() || writer.PersonCount() + 1u != found->second) continue;
+    const Rin rin = found->second;
+    const GedcomNode* name = record->Child("NAME");
+    example_ = record->xref + (name ? " " + Utf8(NameInWords(name->value)) : "");
+    items_.clear();
+    PersonSpec person = Person(*record);
+    JoinNote(person.notes, items_);
+    if (const auto partner = partnerItems_.find(rin); partner != partnerItems_.end()) {
+      JoinNote(person.notes, partner->second);
+      partnerItems_.erase(partner);
+    }
     const size_t blocks = (person.notes.size() + kNoteTextLength - 1) / kNoteTextLength;
     if (writer.NoteBlockCount() + blocks > kMostRecords) {
       person.notes.clear();
-      ++summary_.notesDropped;
+      summary_.Add(ImportChange::kNotesDropped, example_);
     }
     if (!person.notes.empty()) ++summary_.personsWithNotes;
     try {
@@ -264,53 +452,58 @@ DatabaseWriter Importer::Build(const std::function<void(double)>& progress) {
       bare.deathDate = person.deathDate;
       bare.idNumber = person.idNumber;
       writer.AddPerson(bare);
-      ++summary_.namesDropped;
+      summary_.Add(ImportChange::kNamesDropped, example_);
     }
-    if (progress && i % 2048 == 0) progress(0.5 + 0.4 * static_cast<double>(i) / persons.size());
-  }
-
-  // A child is listed in one family only: the first that the child names
-  // as his own, or else the first that lists him.
-  std::vector<Mrin> parentsOf(persons.size() + 1, 0);
-  for (size_t i = 0; i < persons.size(); ++i) {
-    for (const GedcomNode& link : persons[i]->children) {
-      if (link.tag != "FAMC") continue;
+    for (const GedcomNode& link : record->children) {
+      if (link.tag != "FAMC" && link.tag != "FAMS") continue;
       const auto family = mrins_.find(link.value);
       if (family == mrins_.end()) continue;
-      const GedcomNode& fam = *families[family->second - 1u];
-      const bool listed = std::any_of(fam.children.begin(), fam.children.end(), [&](auto& c) {
-        return c.tag == "CHIL" && c.value == persons[i]->xref;
-      });
-      if (listed) {
-        parentsOf[i + 1] = family->second;
+      (link.tag == "FAMC" ? ownFamilies_ : marriages_)[rin - 1u].push_back(family->second);
+    }
+    Progress(reader, source->Size(), 0.4, 0.5);
+  }
+}
+
+void Importer::AddMarriages(DatabaseWriter& writer) {
+  // A child is listed in one family only: the first that the child names
+  // as his own and that lists him, or else the first that lists him.
+  std::vector<std::vector<Rin>> children(families_.size());
+  for (size_t f = 0; f < families_.size(); ++f) {
+    example_ = families_[f].example;
+    for (const std::string& xref : families_[f].children) {
+      const Rin rin = RinOf(xref);
+      if (rin != 0 && std::find(children[f].begin(), children[f].end(), rin) == children[f].end()) {
+        children[f].push_back(rin);
+      }
+    }
+  }
+  std::vector<Mrin> parentsOf(xrefs_.size() + 1, 0);
+  for (size_t i = 0; i < ownFamilies_.size(); ++i) {
+    for (Mrin mrin : ownFamilies_[i]) {
+      const std::vector<Rin>& listed = children[mrin - 1u];
+      if (std::find(listed.begin(), listed.end(), static_cast<Rin>(i + 1)) != listed.end()) {
+        parentsOf[i + 1] = mrin;
         break;
       }
     }
   }
-  for (size_t f = 0; f < families.size(); ++f) {
+  for (size_t f = 0; f < families_.size(); ++f) {
+    const Family& family = families_[f];
+    example_ = family.example;
     MarriageSpec marriage;
-    const GedcomNode& fam = *families[f];
-    if (const GedcomNode* husband = fam.Child("HUSB")) marriage.husband = RinOf(husband->value);
-    if (const GedcomNode* wife = fam.Child("WIFE")) marriage.wife = RinOf(wife->value);
-    if (const GedcomNode* married = fam.Child("MARR")) {
-      marriage.date = Date(*married);
-      marriage.place = Place(*married);
-    }
-    if (const GedcomNode* divorce = fam.Child("DIV")) marriage.divorced = Trim(divorce->value) != "N";
+    marriage.husband = RinOf(family.husband);
+    marriage.wife = RinOf(family.wife);
+    marriage.date = family.date;
+    marriage.place = family.place;
+    marriage.divorced = family.divorced;
     const Mrin mrin = static_cast<Mrin>(f + 1);
-    for (const GedcomNode& child : fam.children) {
-      if (child.tag != "CHIL") continue;
-      const Rin rin = RinOf(child.value);
-      if (rin == 0) continue;
+    for (Rin rin : children[f]) {
       if (parentsOf[rin] == 0) parentsOf[rin] = mrin;
       if (parentsOf[rin] != mrin) {
-        ++summary_.childrenInTwoFamilies;
+        summary_.Add(ImportChange::kChildInTwoFamilies, example_);
         continue;
       }
-      if (std::find(marriage.children.begin(), marriage.children.end(), rin) ==
-          marriage.children.end()) {
-        marriage.children.push_back(rin);
-      }
+      marriage.children.push_back(rin);
     }
     // The book lists a family's children in the reverse of the sibling chain;
     // the chain runs from the last CHIL to the first, so that the book lists
@@ -320,25 +513,22 @@ DatabaseWriter Importer::Build(const std::function<void(double)>& progress) {
   }
 
   // Each partner's marriages follow the order of his FAMS lines.
-  std::vector<std::vector<Mrin>> marriagesOf(persons.size() + 1);
-  for (size_t f = 0; f < families.size(); ++f) {
+  std::vector<std::vector<Mrin>> marriagesOf(xrefs_.size() + 1);
+  for (size_t f = 0; f < families_.size(); ++f) {
     const MarriageRecord& m = writer.Marriage(static_cast<Mrin>(f + 1));
     if (m.HusbandRin != 0) marriagesOf[m.HusbandRin].push_back(static_cast<Mrin>(f + 1));
     if (m.WifeRin != 0 && m.WifeRin != m.HusbandRin) {
       marriagesOf[m.WifeRin].push_back(static_cast<Mrin>(f + 1));
     }
   }
-  for (size_t i = 0; i < persons.size(); ++i) {
+  for (size_t i = 0; i < marriages_.size(); ++i) {
     std::vector<Mrin>& own = marriagesOf[i + 1];
     if (own.size() < 2) continue;
     std::vector<Mrin> ordered;
-    for (const GedcomNode& link : persons[i]->children) {
-      if (link.tag != "FAMS") continue;
-      const auto family = mrins_.find(link.value);
-      if (family == mrins_.end()) continue;
-      if (std::find(own.begin(), own.end(), family->second) != own.end() &&
-          std::find(ordered.begin(), ordered.end(), family->second) == ordered.end()) {
-        ordered.push_back(family->second);
+    for (Mrin mrin : marriages_[i]) {
+      if (std::find(own.begin(), own.end(), mrin) != own.end() &&
+          std::find(ordered.begin(), ordered.end(), mrin) == ordered.end()) {
+        ordered.push_back(mrin);
       }
     }
     for (Mrin m : own) {
@@ -346,7 +536,15 @@ DatabaseWriter Importer::Build(const std::function<void(double)>& progress) {
     }
     writer.SetMarriageOrder(static_cast<Rin>(i + 1), ordered);
   }
+}
 
+DatabaseWriter Importer::Build() {
+  FirstPass();
+  noteSource_ = makeSource_();
+  noteReader_ = std::make_unique<GedcomReader>(*noteSource_);
+  DatabaseWriter writer;
+  SecondPass(writer);
+  AddMarriages(writer);
   summary_.persons = writer.PersonCount();
   summary_.marriages = writer.MarriageCount();
   summary_.noteBlocks = writer.NoteBlockCount();
@@ -354,13 +552,14 @@ DatabaseWriter Importer::Build(const std::function<void(double)>& progress) {
   return writer;
 }
 
-// Moves the four files of `from` into `into`, replacing the database there
-// (whatever the case of its file names).
+// Moves the database files of `from` into `into`, replacing the database
+// there (whatever the case of its file names).
 void MoveInto(const fs::path& from, const fs::path& into) {
   std::error_code ec;
   fs::create_directories(into, ec);
-  if (ec) throw KindrexError("Cannot create the folder " + into.string() + ": " + ec.message() + ".");
-  for (std::string_view name : {kIndividualFile, kMarriageFile, kNameFile, kNoteFile}) {
+  if (ec)
+    throw KindrexError("Cannot create the folder " + into.string() + ": " + ec.message() + ".");
+  for (std::string_view name : {kIndividualFile, kMarriageFile, kNameFile, kNoteFile, kXrefFile}) {
     while (auto old = FindFileNoCase(into, name)) {
       if (old->filename() == name) break;
       fs::remove(*old, ec);
@@ -374,57 +573,17 @@ void MoveInto(const fs::path& from, const fs::path& into) {
   }
 }
 
-}  // namespace
-
-std::string ImportSummary::Report() const {
-  std::string report = std::to_string(persons) + " persons, " + std::to_string(marriages) +
-                       " marriages, " + std::to_string(personsWithNotes) +
-                       " persons with notes (" + std::to_string(noteBlocks) + " note blocks), " +
-                       std::to_string(words) + " different words.\n";
-  const std::pair<std::size_t, const char*> losses[] = {
-      {unreadableDates, "dates that could not be read, left out"},
-      {wordsCut, "names or place parts longer than 17 characters, cut"},
-      {givenNamesJoined, "persons with more than three given names, the rest joined to the third"},
-      {placesShortened, "places of more than four parts, kept as the first and the last three"},
-      {charactersReplaced, "characters without an equivalent, replaced by a plain form"},
-      {idsCut, "ID numbers longer than 10 characters, cut"},
-      {personsDropped, "persons beyond 65,535, left out"},
-      {marriagesDropped, "families beyond 65,535, left out"},
-      {childrenInTwoFamilies, "children listed in a second family, kept in the first"},
-      {missingLinks, "references to records the file does not hold"},
-      {notesDropped, "persons whose notes did not fit, left without notes"},
-      {namesDropped, "persons whose names did not fit, left without words"}};
-  for (const auto& [count, what] : losses) {
-    if (count != 0) report += "  " + std::to_string(count) + " " + what + "\n";
-  }
-  return report;
-}
-
-ImportSummary ImportGedcom(const fs::path& file, const fs::path& into,
-                           const std::function<void(double)>& progress) {
-  return ImportGedcomText(ReadWholeFile(file, "GEDCOM file"), file.string(), into, progress);
-}
-
-ImportSummary ImportGedcomText(std::string_view bytes, std::string_view name, const fs::path& into,
-                               const std::function<void(double)>& progress) {
-  std::vector<GedcomNode> records;
-  try {
-    records = ParseGedcom(bytes, [&](size_t done) {
-      if (progress) progress(0.5 * static_cast<double>(done) / static_cast<double>(bytes.size()));
-    });
-  } catch (const KindrexError& error) {
-    throw KindrexError(std::string(name) + ", " + error.what());
-  }
-  GedcomEncoding encoding = GedcomEncoding::kUtf8;
-  if (bytes.rfind("\xEF\xBB\xBF", 0) != 0 && !records.empty() && records.front().tag == "HEAD") {
-    if (const GedcomNode* charset = records.front().Child("CHAR")) {
-      encoding = EncodingNamed(Trim(charset->value));
-    }
-  }
-
+ImportSummary Import(const Importer::SourceMaker& makeSource, std::string_view name,
+                     const fs::path& into, const std::function<void(double)>& progress,
+                     const ImportOptions& options) {
   ImportSummary summary;
-  Importer importer(std::move(records), encoding, summary);
-  DatabaseWriter writer = importer.Build(progress);
+  Importer importer(makeSource, options, summary, progress);
+  DatabaseWriter writer;
+  try {
+    writer = importer.Build();
+  } catch (const KindrexError& error) {
+    throw KindrexError(std::string(name) + ", " + error.what() + "; nothing was imported.");
+  }
 
   // Written beside the target first, so that a failure leaves no half-written database.
   fs::path temporary = into;
@@ -433,14 +592,102 @@ ImportSummary ImportGedcomText(std::string_view bytes, std::string_view name, co
   fs::remove_all(temporary, ec);
   try {
     writer.Write(temporary);
+    std::string xrefs;
+    for (size_t i = 0; i < importer.Xrefs().size(); ++i) {
+      xrefs += importer.Xrefs()[i] + "\t" + std::to_string(i + 1) + "\n";
+    }
+    WriteFileDurably(temporary / "xrefs.new", temporary / std::string(kXrefFile), xrefs);
     MoveInto(temporary, into);
   } catch (...) {
     fs::remove_all(temporary, ec);
     throw;
   }
   fs::remove_all(temporary, ec);
+  summary.xrefFile = into / std::string(kXrefFile);
   if (progress) progress(1.0);
   return summary;
+}
+
+}  // namespace
+
+void ImportSummary::Add(ImportChange kind, const std::string& example, std::size_t n) {
+  Change& change = changes[static_cast<size_t>(kind)];
+  change.count += n;
+  if (change.examples.size() < kMostExamples && !example.empty() &&
+      std::find(change.examples.begin(), change.examples.end(), example) == change.examples.end()) {
+    change.examples.push_back(example);
+  }
+}
+
+std::string ImportSummary::Report() const {
+  std::string report = std::to_string(persons) + " persons, " + std::to_string(marriages) +
+                       " marriages, " + std::to_string(personsWithNotes) + " persons with notes (" +
+                       std::to_string(noteBlocks) + " note blocks), " + std::to_string(words) +
+                       " different words.\n";
+  static const char* const kWhat[] = {
+      "dates stored in a simpler form that is still true (\"BET 1820 AND 1825\" as after 1820)",
+      "dates that could not be read, left out of the date fields",
+      "facts without a field of their own (other names, family notes, exact dates), kept in the "
+      "persons' notes",
+      "facts without a field of their own (other names, family notes, exact dates), left out",
+      "names, places or notes in other scripts, written in Latin letters",
+      "names, places or notes with letters or signs written in a plainer form",
+      "characters without any Latin form, written as \"?\"",
+      "names or place parts longer than 17 characters, cut",
+      "persons with more than three given names, the rest joined to the third",
+      "places of more than four parts, kept as the first and the last three",
+      "ID numbers longer than 10 characters, cut",
+      "persons beyond 65,535, left out",
+      "families beyond 65,535, left out",
+      "children listed in a second family, kept in the first",
+      "references to records the file does not hold",
+      "persons whose notes did not fit, left without notes",
+      "persons whose names did not fit, left without words"};
+  static_assert(std::size(kWhat) == static_cast<size_t>(ImportChange::kCount));
+  for (size_t kind = 0; kind < changes.size(); ++kind) {
+    const Change& change = changes[kind];
+    if (change.count == 0) continue;
+    report += "  " + std::to_string(change.count) + " " + kWhat[kind];
+    std::string examples;
+    for (const std::string& example : change.examples) {
+      examples += (examples.empty() ? "" : ", ") + example;
+    }
+    report += examples.empty()
+                  ? "\n"
+                  : ": " + examples + (change.count > change.examples.size() ? ", ..." : "") + "\n";
+  }
+  return report;
+}
+
+ImportSummary ImportGedcom(const fs::path& file, const fs::path& into,
+                           const std::function<void(double)>& progress,
+                           const ImportOptions& options) {
+  return Import([&file] { return GedcomSource::OfFile(file); }, file.string(), into, progress,
+                options);
+}
+
+ImportSummary ImportGedcomText(std::string_view bytes, std::string_view name, const fs::path& into,
+                               const std::function<void(double)>& progress,
+                               const ImportOptions& options) {
+  return Import([bytes] { return GedcomSource::OfBytes(bytes); }, name, into, progress, options);
+}
+namespace {
+
+KindrexError NoSetPathsError(const fs::path& settingsDir) {
+  return KindrexError("The settings file " +
+                      (settingsDir / std::string(kSettingsFileName)).string() + " has no " +
+                      std::string(kSetPathsSection) + " section to select the data folder in.");
+}
+
+}  // namespace
+
+void CheckSettingsForSelect(const fs::path& settingsDir) {
+  if (!fs::exists(settingsDir / std::string(kSettingsFileName)) &&
+      !fs::exists(settingsDir / std::string(kSettingsTempName))) {
+    return;
+  }
+  SectionReader reader(settingsDir);
+  if (!reader.FindSection(kSetPathsSection)) throw NoSetPathsError(settingsDir);
 }
 
 void SelectDataFolder(const fs::path& settingsDir, const fs::path& folder) {
@@ -452,9 +699,7 @@ void SelectDataFolder(const fs::path& settingsDir, const fs::path& folder) {
   database.Close();
 
   SectionReader reader(settingsDir);
-  if (!reader.FindSection(kSetPathsSection)) {
-    throw KindrexError("The settings file in " + settingsDir.string() + " has no [SetPaths] section.");
-  }
+  if (!reader.FindSection(kSetPathsSection)) throw NoSetPathsError(settingsDir);
   const auto output = reader.NextLine();
   std::vector<std::string> lines{output ? *output : "OutPutFileLocation="};
   const std::string key = "DataFileLocation=";

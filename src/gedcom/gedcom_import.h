@@ -1,48 +1,85 @@
 // `kindrex import-gedcom`: a GEDCOM file made into a family database.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kindrex {
 
+// What the database could not hold as the file said it, by kind.
+enum class ImportChange {
+  kDateSimplified,      // dates stored in a simpler form that is still true
+  kDateUnreadable,      // dates this format cannot hold, left out of the date fields
+  kFactInNotes,         // facts without a field of their own, kept in the person's notes
+  kFactDropped,         // the same facts, left out (`lossy`)
+  kTransliterated,      // names, places or notes in other scripts, written in Latin letters
+  kPlainForm,           // names, places or notes with letters or signs in a plainer form
+  kQuestionMark,        // characters without any Latin form, written as "?"
+  kWordCut,             // names and place parts cut to 17 characters
+  kGivenNamesJoined,    // persons with more than three given names
+  kPlaceShortened,      // places of more than four parts
+  kIdCut,               // ID numbers cut to 10 characters
+  kPersonDropped,       // persons beyond 65,535
+  kFamilyDropped,       // families beyond 65,535
+  kChildInTwoFamilies,  // children kept in their first family only
+  kMissingLink,         // references to records the file does not hold
+  kNotesDropped,        // persons whose notes did not fit
+  kNamesDropped,        // persons whose names did not fit
+  kCount
+};
+
 struct ImportSummary {
   std::size_t persons = 0, marriages = 0, personsWithNotes = 0, noteBlocks = 0, words = 0;
-  // What could not be kept as it was.
-  std::size_t unreadableDates = 0;      // dates kept out
-  std::size_t wordsCut = 0;             // names and place parts cut to 17 characters
-  std::size_t givenNamesJoined = 0;     // persons with more than three given names
-  std::size_t placesShortened = 0;      // places of more than four parts
-  std::size_t charactersReplaced = 0;   // characters without an equivalent in code page 437
-  std::size_t idsCut = 0;               // ID numbers cut to 10 characters
-  std::size_t personsDropped = 0;       // beyond 65,535
-  std::size_t marriagesDropped = 0;     // beyond 65,535
-  std::size_t childrenInTwoFamilies = 0;  // kept in their first family only
-  std::size_t missingLinks = 0;         // references to records the file does not hold
-  std::size_t notesDropped = 0;         // persons whose notes did not fit
-  std::size_t namesDropped = 0;         // persons whose words did not fit
+  std::filesystem::path xrefFile;  // the list of cross-references and record numbers
 
-  // The summary as lines for the user.
+  struct Change {
+    std::size_t count = 0;
+    std::vector<std::string> examples;  // the first few records affected (UTF-8)
+  };
+  std::array<Change, static_cast<std::size_t>(ImportChange::kCount)> changes;
+
+  std::size_t Count(ImportChange kind) const { return changes[static_cast<size_t>(kind)].count; }
+  // Counts `n` changes of `kind` in the record `example` (named once).
+  void Add(ImportChange kind, const std::string& example, std::size_t n = 1);
+
+  // The summary as lines for the user (UTF-8).
   std::string Report() const;
 };
 
-// Reads `file` and writes the four database files into `into` (created when
-// missing). The files are written into a temporary folder beside it first
-// and moved into place only when all is written. `progress` gets the share
-// of the work done (0 to 1). Throws KindrexError (with the line number for a
-// malformed file); nothing is written then.
+struct ImportOptions {
+  // Leave out what has no field of its own (family notes, other names, a
+  // name prefix beside a suffix, the exact text of a simplified date)
+  // instead of keeping it in the persons' notes.
+  bool lossy = false;
+};
+
+// Reads `file` and writes the four database files and the list of
+// cross-references into `into` (created when missing). The file is read
+// record by record, twice; the database is written into a temporary folder
+// beside `into` first and moved into place only when all is written.
+// `progress` gets the share of the work done (0 to 1). Throws KindrexError
+// (with the line number for a malformed file); nothing is written then. A
+// file that does not begin with "0 HEAD" or holds no person is refused.
 ImportSummary ImportGedcom(const std::filesystem::path& file, const std::filesystem::path& into,
-                           const std::function<void(double)>& progress = {});
+                           const std::function<void(double)>& progress = {},
+                           const ImportOptions& options = {});
 // The same for the bytes of a GEDCOM file; `name` names it in messages.
 ImportSummary ImportGedcomText(std::string_view bytes, std::string_view name,
                                const std::filesystem::path& into,
-                               const std::function<void(double)>& progress = {});
+                               const std::function<void(double)>& progress = {},
+                               const ImportOptions& options = {});
 
 // Makes `folder` the marked data folder of the settings file in `settingsDir`
 // (other data folders stay listed, unmarked), through the safe rewrite.
 void SelectDataFolder(const std::filesystem::path& settingsDir,
                       const std::filesystem::path& folder);
+// Throws KindrexError, before anything is imported, when SelectDataFolder
+// could not work on the settings file of `settingsDir` (no [SetPaths]
+// section, an empty or binary file). A missing file is no error.
+void CheckSettingsForSelect(const std::filesystem::path& settingsDir);
 
 }  // namespace kindrex

@@ -1,7 +1,9 @@
 // The character sets of GEDCOM files (UTF-8, ANSEL, ASCII, ANSI) read into
 // Unicode, and Unicode written as code page 437, the character set of the
-// family database. A character without an equivalent becomes its closest
-// plain form ("Ł" becomes "L", "—" becomes "-"), or "?" when it has none.
+// family database. A letter that code page 437 holds is kept; a character it
+// lacks is written in Latin letters (ICU's "Any-Latin; Latin-ASCII": "Ł"
+// becomes "L", "—" becomes "-", "Петров" becomes "Petrov"), or as "?" when it
+// has no Latin form.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -18,7 +20,14 @@ GedcomEncoding EncodingNamed(std::string_view name);
 // The Unicode text of one line's bytes.
 std::u32string DecodeGedcomText(std::string_view bytes, GedcomEncoding encoding);
 
-// Code page 437 text; `lossy` counts the characters that were replaced.
-std::string ToCodePage437(std::u32string_view text, std::size_t* lossy);
+// What writing a text as code page 437 changed, in characters.
+struct TextChanges {
+  std::size_t plainForms = 0;      // Latin letters and signs written in a plainer form
+  std::size_t transliterated = 0;  // characters of other scripts written in Latin letters
+  std::size_t questionMarks = 0;   // characters without any Latin form, written as "?"
+};
+
+// Code page 437 text; `changes` (when given) adds up what was changed.
+std::string ToCodePage437(std::u32string_view text, TextChanges* changes);
 
 }  // namespace kindrex

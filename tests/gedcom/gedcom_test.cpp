@@ -1,12 +1,12 @@
 // Tests of the GEDCOM import: character sets, dates, the records read back
 // through the database reader, refusals, and a whole book from a GEDCOM file.
-#include "gedcom/gedcom_import.h"
-
 #include <gtest/gtest.h>
 
 #include "common/error.h"
 #include "database/family_database.h"
 #include "gedcom/gedcom_date.h"
+#include "gedcom/gedcom_import.h"
+#include "gedcom/gedcom_reader.h"
 #include "gedcom/gedcom_text.h"
 #include "generator/book_run.h"
 #include "settings/settings.h"
@@ -26,24 +26,45 @@ TEST(GedcomTextTest, EncodingsBecomeCodePage437) {
     std::string bytes;
     GedcomEncoding encoding;
     std::string expected;
-    size_t replaced;
+    size_t plain, transliterated, questionMarks;
   };
   const std::vector<Case> cases = {
-      {"M\xC3\xBCller", GedcomEncoding::kUtf8, "M\x81ller", 0},
-      {"Mu\xCC\x88ller", GedcomEncoding::kUtf8, "M\x81ller", 0},  // u and a combining diaeresis
-      {"\xC5\x81ukasz \xE2\x80\x94 Jos\xC3\xA9", GedcomEncoding::kUtf8, "Lukasz - Jos\x82", 2},
-      {"M\xE8uller", GedcomEncoding::kAnsel, "M\x81ller", 0},  // the mark comes first in ANSEL
-      {"\xA1ukasz \xE2" "e", GedcomEncoding::kAnsel, "Lukasz \x82", 1},
-      {"M\xFCller \x93x\x94", GedcomEncoding::kAnsi, "M\x81ller \"x\"", 2},
-      {"M\xFCller", GedcomEncoding::kAscii, "M?ller", 1},
-      {"\xC3", GedcomEncoding::kUtf8, "?", 1},  // a broken UTF-8 sequence
+      {"M\xC3\xBCller", GedcomEncoding::kUtf8, "M\x81ller", 0, 0, 0},
+      {"Mu\xCC\x88ller", GedcomEncoding::kUtf8, "M\x81ller", 0, 0, 0},  // u and a combining mark
+      {"M\xC3\xA1laga, Andaluc\xC3\xAD"
+       "a",
+       GedcomEncoding::kUtf8,
+       "M\xA0laga, Andaluc\xA1"
+       "a",
+       0, 0, 0},
+      // Only the letters the code page lacks count.
+      {"\xC5\x81ukasz \xE2\x80\x94 Jos\xC3\xA9", GedcomEncoding::kUtf8, "Lukasz - Jos\x82", 2, 0,
+       0},
+      {"Ivan \xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2", GedcomEncoding::kUtf8,
+       "Ivan Petrov", 0, 6, 0},
+      {"\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82", GedcomEncoding::kUtf8, "Nikos", 0, 5, 0},
+      {"\xE2\x99\xAD", GedcomEncoding::kUtf8, "?", 0, 0, 1},  // a music sign has no Latin form
+      {"M\xE8uller", GedcomEncoding::kAnsel, "M\x81ller", 0, 0, 0},  // the mark comes first
+      {"\xA1ukasz \xE2"
+       "e",
+       GedcomEncoding::kAnsel, "Lukasz \x82", 1, 0, 0},
+      {"M\xFCller \x93x\x94", GedcomEncoding::kAnsi, "M\x81ller \"x\"", 2, 0, 0},
+      {"M\xFCller", GedcomEncoding::kAscii, "M?ller", 0, 0, 1},
+      {"\xC3", GedcomEncoding::kUtf8, "?", 0, 0, 1},  // a broken UTF-8 sequence
   };
   for (const Case& c : cases) {
-    size_t replaced = 0;
-    EXPECT_EQ(ToCodePage437(DecodeGedcomText(c.bytes, c.encoding), &replaced), c.expected)
+    TextChanges changes;
+    EXPECT_EQ(ToCodePage437(DecodeGedcomText(c.bytes, c.encoding), &changes), c.expected)
         << c.bytes;
-    EXPECT_EQ(replaced, c.replaced) << c.bytes;
+    EXPECT_EQ(changes.plainForms, c.plain) << c.bytes;
+    EXPECT_EQ(changes.transliterated, c.transliterated) << c.bytes;
+    EXPECT_EQ(changes.questionMarks, c.questionMarks) << c.bytes;
   }
+  // A name in a script without vowels is still written in Latin letters.
+  const std::string tanaka =
+      ToCodePage437(DecodeGedcomText("\xE7\x94\xB0\xE4\xB8\xAD", GedcomEncoding::kUtf8), nullptr);
+  EXPECT_FALSE(tanaka.empty());
+  EXPECT_EQ(tanaka.find('?'), std::string::npos) << tanaka;
   EXPECT_EQ(EncodingNamed("ansel"), GedcomEncoding::kAnsel);
   EXPECT_EQ(EncodingNamed("ANSI"), GedcomEncoding::kAnsi);
   EXPECT_EQ(EncodingNamed("UNICODE"), GedcomEncoding::kUtf8);
@@ -53,39 +74,49 @@ TEST(GedcomDateTest, FormsOfDates) {
   struct Case {
     const char* text;
     std::optional<PackedDate> expected;
+    bool exact;
+    const char* phrase;
   };
   const std::vector<Case> cases = {
-      {"12 JAN 1850", MakeDate(1850, 1, 12)},
-      {"jan 1850", MakeDate(1850, 1)},
-      {"1850", MakeDate(1850)},
-      {"ABT 1850", MakeDate(1850, 0, 0, 1)},
-      {"CAL 3 MAR 1850", MakeDate(1850, 3, 3, 1)},
-      {"EST 1850", MakeDate(1850, 0, 0, 1)},
-      {"BEF 1900", MakeDate(1900, 0, 0, 0)},
-      {"AFT MAY 1750", MakeDate(1750, 5, 0, 3)},
-      {"BET 1850 AND 1860", MakeDate(1850, 0, 0, 1)},
-      {"FROM 1850 TO 1860", MakeDate(1850)},
-      {"TO 1860", MakeDate(1860, 0, 0, 0)},
-      {"14 FEB 1749/50", MakeDate(1749, 2, 14, 2, 1)},
-      {"1699/00", MakeDate(1699, 0, 0, 2, 1)},
-      {"@#DJULIAN@ 5 OCT 1582", MakeDate(1582, 10, 5)},
-      {"INT 1850 (about then)", MakeDate(1850)},
-      {"", std::nullopt},
-      {"(sometime in spring)", std::nullopt},
-      {"32 JAN 1850", std::nullopt},
-      {"12 1850", std::nullopt},
-      {"SMARCH 1850", std::nullopt},
-      {"5000", std::nullopt},
+      {"12 JAN 1850", MakeDate(1850, 1, 12), true, "12 JAN 1850"},
+      {"jan 1850", MakeDate(1850, 1), true, "jan 1850"},
+      {"1850", MakeDate(1850), true, "1850"},
+      {"ABT 1850", MakeDate(1850, 0, 0, 1), true, "ABT 1850"},
+      {"CAL 3 MAR 1850", MakeDate(1850, 3, 3, 1), true, "CAL 3 MAR 1850"},
+      {"EST 1850", MakeDate(1850, 0, 0, 1), true, "EST 1850"},
+      {"BEF 1900", MakeDate(1900, 0, 0, 0), true, "BEF 1900"},
+      {"AFT MAY 1750", MakeDate(1750, 5, 0, 3), true, "AFT MAY 1750"},
+      {"14 FEB 1749/50", MakeDate(1749, 2, 14, 2, 1), true, "14 FEB 1749/50"},
+      {"1699/00", MakeDate(1699, 0, 0, 2, 1), true, "1699/00"},
+      {"@#DGREGORIAN@ 5 OCT 1582", MakeDate(1582, 10, 5), true, "5 OCT 1582"},
+      // What the database cannot say is said in the nearest true form.
+      {"BET 1820 AND 1825", MakeDate(1820, 0, 0, 3), false, "BET 1820 AND 1825"},
+      {"FROM 1850 TO 1855", MakeDate(1850, 0, 0, 3), false, "FROM 1850 TO 1855"},
+      {"FROM 1850", MakeDate(1850, 0, 0, 3), false, "FROM 1850"},
+      {"TO 1860", MakeDate(1860, 0, 0, 0), false, "TO 1860"},
+      {"@#DJULIAN@ 2 MAR 1701", MakeDate(1701, 3, 2), false, "2 MAR 1701 (Julian calendar)"},
+      {"INT 1850 (about then)", MakeDate(1850), false, "INT 1850 (about then)"},
+      {"", std::nullopt, false, ""},
+      {"(sometime in spring)", std::nullopt, false, "(sometime in spring)"},
+      {"@#DHEBREW@ 1 TSH 5600", std::nullopt, false, "1 TSH 5600 (Hebrew calendar)"},
+      {"32 JAN 1850", std::nullopt, false, "32 JAN 1850"},
+      {"12 1850", std::nullopt, false, "12 1850"},
+      {"5000", std::nullopt, false, "5000"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseGedcomDate(c.text), c.expected) << c.text;
+  for (const Case& c : cases) {
+    const GedcomDate date = ParseGedcomDate(c.text);
+    EXPECT_EQ(date.date, c.expected) << c.text;
+    EXPECT_EQ(date.exact, c.exact) << c.text;
+    EXPECT_EQ(date.phrase, c.phrase) << c.text;
+  }
 }
 
 // Imports a GEDCOM text and opens the result.
 class ImportTest : public ::testing::Test {
  protected:
-  ImportSummary Import(const std::string& text) {
+  ImportSummary Import(const std::string& text, ImportOptions options = {}) {
     WriteBytes(dir_.path() / "in.ged", text);
-    summary_ = ImportGedcom(dir_.path() / "in.ged", dir_.path() / "db");
+    summary_ = ImportGedcom(dir_.path() / "in.ged", dir_.path() / "db", {}, options);
     database_.Open(dir_.path() / "db");
     return summary_;
   }
@@ -166,17 +197,24 @@ TEST_F(ImportTest, PersonsFamiliesAndTheirLinks) {
 
   // CONC joins a split word, CONT is a line end, an empty line a paragraph.
   EXPECT_EQ(Notes(3),
-            "First line of a note that goes on with a word split in two: Massachusetts.\r\n"
-            "A second line.   A new paragraph.");
+            "First line of a note that goes on with a word split in two: Massachusetts.   "
+            "A second line.      A new paragraph.");
+  EXPECT_EQ(Notes(1), "Death date as given: sometime");
 
-  EXPECT_EQ(summary_.unreadableDates, 1u);
-  EXPECT_EQ(summary_.idsCut, 1u);
-  EXPECT_EQ(summary_.givenNamesJoined, 1u);
-  EXPECT_EQ(summary_.wordsCut, 2u);
-  EXPECT_EQ(summary_.placesShortened, 1u);
-  EXPECT_EQ(summary_.childrenInTwoFamilies, 1u);
-  EXPECT_EQ(summary_.missingLinks, 1u);
-  EXPECT_NE(summary_.Report().find("1 dates that could not be read"), std::string::npos);
+  EXPECT_EQ(summary_.Count(ImportChange::kDateUnreadable), 1u);
+  EXPECT_EQ(summary_.Count(ImportChange::kIdCut), 1u);
+  EXPECT_EQ(summary_.Count(ImportChange::kGivenNamesJoined), 1u);
+  EXPECT_EQ(summary_.Count(ImportChange::kWordCut), 2u);
+  EXPECT_EQ(summary_.Count(ImportChange::kPlaceShortened), 1u);
+  EXPECT_EQ(summary_.Count(ImportChange::kChildInTwoFamilies), 1u);
+  EXPECT_EQ(summary_.Count(ImportChange::kMissingLink), 1u);
+  EXPECT_NE(summary_.Report().find("1 dates that could not be read, left out of the date fields: "
+                                   "@I1@ John Henry Smith Jr.\n"),
+            std::string::npos)
+      << summary_.Report();
+  // The list of cross-references, in RIN order.
+  EXPECT_EQ(ReadBytes(dir_.path() / "db" / "XrefRin.Txt"),
+            "@I1@\t1\n@I2@\t2\n@I3@\t3\n@I4@\t4\n@I5@\t5\n@I6@\t6\n");
 }
 
 TEST_F(ImportTest, CharacterSetOfTheHeader) {
@@ -208,10 +246,160 @@ TEST_F(ImportTest, PersonsBeyondTheFormatsLimitAreLeftOut) {
   text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I65537@\n0 TRLR\n";
   Import(text);
   EXPECT_EQ(summary_.persons, 65535u);
-  EXPECT_EQ(summary_.personsDropped, 2u);
-  EXPECT_EQ(summary_.missingLinks, 1u);
+  EXPECT_EQ(summary_.Count(ImportChange::kPersonDropped), 2u);
+  EXPECT_EQ(summary_.Count(ImportChange::kMissingLink), 1u);
   EXPECT_EQ(database_.IndividualCount(), 65535u);
   EXPECT_EQ(database_.ReadMarriage(1).WifeRin, 0);
+}
+
+TEST_F(ImportTest, PlacesKeepTheLettersOfTheCodePage) {
+  Import(
+      "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ana /Ruiz/\n1 BIRT\n"
+      "2 PLAC M\xC3\xA1laga, Andaluc\xC3\xAD"
+      "a, Espa\xC3\xB1"
+      "a\n"
+      "1 DEAT\n2 PLAC Qu\xC3\xA9"
+      "bec, M\xC3\xBCnster, Bogot\xC3\xA1\n0 TRLR\n");
+  const IndividualRecord ana = database_.ReadIndividual(1);
+  EXPECT_EQ(database_.AssemblePlace(ana.BirthPlace),
+            "M\xA0laga, Andaluc\xA1"
+            "a, Espa\xA4"
+            "a");
+  EXPECT_EQ(database_.AssemblePlace(ana.DeathPlace),
+            "Qu\x82"
+            "bec, M\x81nster, Bogot\xA0");
+  EXPECT_EQ(summary_.Count(ImportChange::kPlainForm), 0u);
+  EXPECT_EQ(summary_.Count(ImportChange::kQuestionMark), 0u);
+}
+
+TEST_F(ImportTest, NamesInOtherScriptsAreWrittenInLatinLetters) {
+  Import(
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Ivan /\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2/\n"
+      "0 @I2@ INDI\n1 NAME Taro /\xE7\x94\xB0\xE4\xB8\xAD/\n"
+      "0 @I3@ INDI\n1 NAME \xC5\x81ukasz /Nowak/\n0 TRLR\n");
+  EXPECT_EQ(Name(1), "Ivan|Petrov|");
+  EXPECT_EQ(database_.ReadNameText(database_.ReadIndividual(2).SurnameRef).find('?'),
+            std::string::npos);
+  EXPECT_EQ(Name(3), "Lukasz|Nowak|");
+  EXPECT_EQ(summary_.Count(ImportChange::kTransliterated), 2u);
+  EXPECT_EQ(summary_.Count(ImportChange::kPlainForm), 1u);
+  EXPECT_EQ(summary_.Count(ImportChange::kQuestionMark), 0u);
+  const std::string report = summary_.Report();
+  EXPECT_NE(report.find("2 names, places or notes in other scripts, written in Latin letters: "
+                        "@I1@ Ivan \xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2, @I2@ Taro"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("1 names, places or notes with letters or signs written in a plainer "
+                        "form: @I3@ \xC5\x81ukasz Nowak\n"),
+            std::string::npos)
+      << report;
+}
+
+TEST_F(ImportTest, TheSurnameOfTheNameComesBeforeItsParts) {
+  Import(
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Anna Maria /Berg Lindstr\xC3\xB6m/\n2 GIVN Anna, Maria\n"
+      "2 SURN Berg, Lindstr\xC3\xB6m\n"
+      "0 @I2@ INDI\n1 NAME //\n2 GIVN Karl\n2 SURN Berg\n0 TRLR\n");
+  EXPECT_EQ(Name(1), "Anna Maria|Berg Lindstr\x94m|");
+  EXPECT_EQ(Name(2), "Karl|Berg|");  // the parts stand in for an empty name
+}
+
+TEST_F(ImportTest, FactsWithoutAFieldAreKeptInTheNotesUnlessLossy) {
+  const std::string file =
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME John /Smith/ Jr.\n2 NPFX Dr.\n1 NAME Johann /Schmidt/\n"
+      "1 BIRT\n2 DATE BET 1820 AND 1825\n1 DEAT\n2 DATE @#DJULIAN@ 2 MAR 1701\n"
+      "1 NOTE His own note.\n"
+      "0 @I2@ INDI\n1 NAME Mary /Jones/\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE FROM 1850 TO 1855\n1 NOTE @N1@\n"
+      "0 @N1@ NOTE They ran the mill\n1 CONT together.\n0 TRLR\n";
+  Import(file);
+  EXPECT_EQ(Name(1), "John|Smith|Jr.");
+  EXPECT_EQ(database_.ReadIndividual(1).BirthDate, MakeDate(1820, 0, 0, 3));
+  EXPECT_EQ(database_.ReadIndividual(1).DeathDate, MakeDate(1701, 3, 2));
+  EXPECT_EQ(database_.ReadMarriage(1).MarriageDate, MakeDate(1850, 0, 0, 3));
+  const std::string family =
+      "Marriage date as given: FROM 1850 TO 1855   Family note: They ran the mill   together.";
+  EXPECT_EQ(Notes(1),
+            "His own note.   Name prefix: Dr.   Also known as: Johann Schmidt   "
+            "Birth date as given: BET 1820 AND 1825   "
+            "Death date as given: 2 MAR 1701 (Julian calendar)   " +
+                family);
+  EXPECT_EQ(Notes(2), family);
+  EXPECT_EQ(summary_.Count(ImportChange::kDateSimplified), 3u);
+  EXPECT_EQ(summary_.Count(ImportChange::kFactInNotes), 6u);
+  EXPECT_EQ(summary_.Count(ImportChange::kFactDropped), 0u);
+
+  ImportOptions lossy;
+  lossy.lossy = true;
+  Import(file, lossy);
+  EXPECT_EQ(Notes(1), "His own note.");
+  EXPECT_EQ(Notes(2), "");
+  EXPECT_EQ(database_.ReadIndividual(1).BirthDate, MakeDate(1820, 0, 0, 3));
+  EXPECT_EQ(summary_.Count(ImportChange::kFactInNotes), 0u);
+  EXPECT_EQ(summary_.Count(ImportChange::kFactDropped), 6u);
+  EXPECT_NE(summary_.Report().find("6 facts without a field of their own"), std::string::npos);
+}
+
+TEST_F(ImportTest, FilesWithoutAHeaderOrAPersonAreRefusedAndTheDatabaseKept) {
+  Import("0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n");
+  const std::string before = ReadBytes(dir_.path() / "db" / "Indiv2.Dat");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "does not begin with \"0 HEAD\""},
+      {"blank lines", "\n\r\n  \n", "does not begin with \"0 HEAD\""},
+      {"byte order mark", "\xEF\xBB\xBF", "does not begin with \"0 HEAD\""},
+      {"trailer alone", "0 TRLR\n", "does not begin with \"0 HEAD\""},
+      {"header alone", "0 HEAD\n1 CHAR UTF-8\n0 TRLR\n", "holds no person"},
+      {"no persons", "0 HEAD\n0 @F1@ FAM\n0 TRLR\n", "holds no person"},
+      {"too deep", "0 HEAD\n1000 NOTE x\n", "line 2: the level 1000 is too deep"},
+      {"a line without end", "0 HEAD\n1 NOTE " + std::string(kMostGedcomLineBytes, 'x'),
+       "line 2: the line is longer than 1048576 bytes: this is not a GEDCOM file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir_.path() / "bad.ged", c.bytes);
+    try {
+      ImportGedcom(dir_.path() / "bad.ged", dir_.path() / "db");
+      ADD_FAILURE() << "imported";
+    } catch (const KindrexError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("nothing was imported"), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(dir_.path() / "db" / "Indiv2.Dat"), before);
+  }
+  // A device that never ends a line is no GEDCOM file either.
+  EXPECT_THROW(ImportGedcom("/dev/zero", dir_.path() / "db"), KindrexError);
+}
+
+TEST_F(ImportTest, Utf16FilesAreRead) {
+  const std::u16string text =
+      u"0 HEAD\n1 CHAR UNICODE\n0 @I1@ INDI\n1 NAME Zo\u00EB /\u0141owe/\n0 TRLR\n";
+  for (const bool little : {true, false}) {
+    SCOPED_TRACE(little ? "little end first" : "big end first");
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+      const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+      bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    Import(bytes);
+    EXPECT_EQ(Name(1), "Zo\x89|Lowe|");
+  }
+}
+
+TEST_F(ImportTest, NoteLinesStayLinesAndBlankRunsDoNotBreakThem) {
+  Import(
+      "0 HEAD\n0 @I1@ INDI\n1 NAME Al /Li/\n"
+      "1 NOTE Parish books:\n2 CONT vol. 1  Births\n2 CONT vol. 2    Marriages\n0 TRLR\n");
+  // Three blanks start a line of the book; longer runs inside a line are
+  // kept as non-breaking blanks.
+  EXPECT_EQ(Notes(1), "Parish books:   vol. 1  Births   vol. 2  \xFF\xFFMarriages");
 }
 
 TEST_F(ImportTest, SelectMarksTheFolderInTheSettings) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/console_status.h"
+#include "app/person_commands.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -98,21 +99,36 @@ int RunDemo(const fs::path& dir) {
   return 0;
 }
 
-int RunImport(const fs::path& file, const fs::path& into, bool select) {
+int RunImport(const fs::path& file, const fs::path& into, bool select, bool lossy) {
+  if (select) {
+    // The settings are checked, or written, before anything is imported.
+    CheckSettingsForSelect(".");
+    if (!fs::exists(kSettingsFileName)) {
+      std::cout << "No " << kSettingsFileName << " here: writing the default settings first.\n";
+      RunSetup(".", std::nullopt);
+    }
+  }
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
   int shown = -1;
-  const ImportSummary summary = ImportGedcom(file, into, [&](double done) {
-    const int percent = static_cast<int>(done * 100);
-    if (!terminal || percent == shown) return;
-    shown = percent;
-    const int filled = percent / 4;
-    std::cerr << "\r[" << std::string(static_cast<size_t>(filled), '#')
-              << std::string(static_cast<size_t>(25 - filled), ' ') << "] " << percent << "%"
-              << std::flush;
-  });
+  ImportOptions options;
+  options.lossy = lossy;
+  const ImportSummary summary = ImportGedcom(
+      file, into,
+      [&](double done) {
+        const int percent = static_cast<int>(done * 100);
+        if (!terminal || percent == shown) return;
+        shown = percent;
+        const int filled = percent / 4;
+        std::cerr << "\r[" << std::string(static_cast<size_t>(filled), '#')
+                  << std::string(static_cast<size_t>(25 - filled), ' ') << "] " << percent << "%"
+                  << std::flush;
+      },
+      options);
   if (terminal) std::cerr << "\r\x1b[K";
   std::cout << EscapeForTerminal("Imported " + file.string() + " into " + into.string() + ":\n" +
-                                 summary.Report());
+                                 summary.Report() +
+                                 "The GEDCOM cross-references and record numbers are listed in " +
+                                 summary.xrefFile.string() + ".\n");
   if (select) {
     SelectDataFolder(".", into);
     std::cout << "The settings file now selects " << EscapeForTerminal(into.string())
@@ -136,6 +152,10 @@ int main(int argc, char** argv) {
   book->add_flag("--no-back-pages", noBackPages,
                  "Two-sided printing: do not print the held-back back pages");
   book->add_flag("--quiet", quiet, "Show no progress");
+  std::string bookPerson;
+  book->add_option("--person", bookPerson,
+                   "Start from this person: a record number (RIN), a GEDCOM cross-reference "
+                   "or a name; saved as RecordNumber= in the settings");
 
   auto* setup = app.add_subcommand("setup", "Write the default settings and lists into a folder");
   std::string setupDir = ".";
@@ -155,7 +175,22 @@ int main(int argc, char** argv) {
       CLI::ExistingFile);
   import->add_option("--into", importDir, "Folder for the database files")->required();
   import->add_flag("--select", selectImported,
-                   "Make the folder the data folder of KINDREX.INI in the current folder");
+                   "Make the folder the data folder of KINDREX.INI in the current folder "
+                   "(written with the default settings when missing)");
+  bool lossy = false;
+  import->add_flag("--lossy", lossy,
+                   "Leave out what the database has no field for (other names, family notes, "
+                   "the exact text of simplified dates) instead of keeping it in the notes");
+
+  auto* persons = app.add_subcommand("persons", "List the persons of the database, by name");
+  std::string personsDir = ".";
+  std::vector<std::string> personWords;
+  persons
+      ->add_option("--dir", personsDir,
+                   "Folder of KINDREX.INI (its selected database), or a database folder")
+      ->check(CLI::ExistingDirectory);
+  persons->add_option("name", personWords,
+                      "Words of the name to look for (any case, with or without accents)");
 
   std::string windowDir = ".";
   app.add_option("--dir", windowDir, "Folder of KINDREX.INI for the windowed program")
@@ -174,13 +209,17 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (book->parsed()) return RunBook(bookDir, noBackPages, quiet);
+    if (book->parsed()) {
+      if (!bookPerson.empty()) ChooseStartingPerson(bookDir, bookPerson);
+      return RunBook(bookDir, noBackPages, quiet);
+    }
+    if (persons->parsed()) return RunPersons(personsDir, personWords);
     if (setup->parsed()) {
       return RunSetup(setupDir, dataFolder.empty() ? std::nullopt
                                                    : std::optional<fs::path>(dataFolder));
     }
     if (demo->parsed()) return RunDemo(demoDir);
-    if (import->parsed()) return RunImport(gedcomFile, importDir, selectImported);
+    if (import->parsed()) return RunImport(gedcomFile, importDir, selectImported, lossy);
   } catch (const KindrexError& error) {
     std::cerr << "kindrex: " << EscapeForTerminal(error.what()) << "\n";
     return 1;

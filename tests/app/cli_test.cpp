@@ -19,6 +19,7 @@ namespace kindrex {
 namespace {
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::SetSettingInFile;
 using testing::TempDir;
 
 struct Outcome {
@@ -26,8 +27,8 @@ struct Outcome {
   std::string output;  // standard output and standard error together
 };
 
-Outcome RunKindrex(const std::string& arguments) {
-  const std::string command = std::string(KINDREX_EXE) + " " + arguments + " 2>&1 </dev/null";
+Outcome RunShell(const std::string& shellCommand) {
+  const std::string command = shellCommand + " 2>&1 </dev/null";
   Outcome outcome;
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -38,8 +39,17 @@ Outcome RunKindrex(const std::string& arguments) {
   return outcome;
 }
 
+Outcome RunKindrex(const std::string& arguments) {
+  return RunShell(std::string(KINDREX_EXE) + " " + arguments);
+}
+
+// The same, run in the folder `dir`.
+Outcome RunKindrexIn(const fs::path& dir, const std::string& arguments) {
+  return RunShell("cd '" + dir.string() + "' && " + KINDREX_EXE + " " + arguments);
+}
+
 TEST(CommandTest, EveryCommandHasHelp) {
-  for (const char* command : {"", "book ", "setup ", "demo ", "import-gedcom "}) {
+  for (const char* command : {"", "book ", "setup ", "demo ", "import-gedcom ", "persons "}) {
     const Outcome outcome = RunKindrex(std::string(command) + "--help");
     EXPECT_EQ(outcome.exitCode, 0) << command;
     EXPECT_NE(outcome.output.find("Usage"), std::string::npos) << command << outcome.output;
@@ -176,6 +186,66 @@ TEST(CommandTest, TerminationSignalsStopTheBookLikeCtrlC) {
          {"Wtg.Wtg", "EOLRel.Dat", "Temp.Cpy", "BookNdx.BDB", "Index.Tmp", "Print.Tmp"}) {
       EXPECT_FALSE(fs::exists(dir.path() / working)) << working;
     }
+  }
+}
+
+constexpr const char* kSmallTree =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1850\n1 FAMS @F1@\n"
+    "0 @I2@ INDI\n1 NAME Anna /M\xC3\xBCller/\n1 SEX F\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Tom /Smith/\n1 SEX M\n1 FAMC @F1@\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n";
+
+TEST(CommandTest, ImportSelectChecksTheSettingsBeforeWritingAnything) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"no [SetPaths]", "[OutPutSelection]\r\nNotes=3\r\n"},
+      {"empty", ""},
+      {"binary", std::string("\x7f"
+                             "ELF\0\0\x01\x02",
+                             8)},
+  };
+  for (const auto& [name, settings] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    testing::WriteBytes(dir.path() / "tree.ged", kSmallTree);
+    testing::WriteBytes(dir.path() / "KINDREX.INI", settings);
+    const Outcome outcome = RunKindrexIn(dir.path(), "import-gedcom tree.ged --into db --select");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.output.find("[SetPaths]"), std::string::npos) << outcome.output;
+    EXPECT_FALSE(fs::exists(dir.path() / "db"));
+    EXPECT_EQ(ReadBytes(dir.path() / "KINDREX.INI"), settings);
+  }
+}
+
+TEST(CommandTest, ChoosingTheStartingPersonByName) {
+  TempDir dir;
+  testing::WriteBytes(dir.path() / "tree.ged", kSmallTree);
+  // Without settings, --select writes the default settings first.
+  const Outcome import = RunKindrexIn(dir.path(), "import-gedcom tree.ged --into db --select");
+  ASSERT_EQ(import.exitCode, 0) << import.output;
+  EXPECT_NE(import.output.find("db/XrefRin.Txt"), std::string::npos) << import.output;
+
+  const Outcome all = RunKindrexIn(dir.path(), "persons");
+  EXPECT_EQ(all.output,
+            "    1  John Smith  1850-  @I1@\n"
+            "    2  Anna M\xC3\xBCller  @I2@\n"
+            "    3  Tom Smith  @I3@\n");
+  EXPECT_EQ(RunKindrexIn(dir.path(), "persons --dir db MULLER").output,
+            "    2  Anna M\xC3\xBCller  @I2@\n");
+
+  const Outcome several = RunKindrexIn(dir.path(), "book --person smith");
+  EXPECT_EQ(several.exitCode, 1);
+  EXPECT_NE(several.output.find("2 persons match \"smith\""), std::string::npos) << several.output;
+  EXPECT_NE(several.output.find("    3  Tom Smith  @I3@"), std::string::npos) << several.output;
+
+  for (const char* choice : {"'anna muller'", "@I2@", "2"}) {
+    SCOPED_TRACE(choice);
+    SetSettingInFile(dir.path(), "RecordNumber=", "");
+    const Outcome book = RunKindrexIn(dir.path(), std::string("book --quiet --person ") + choice);
+    ASSERT_EQ(book.exitCode, 0) << book.output;
+    EXPECT_NE(ReadBytes(dir.path() / "KINDREX.INI").find("\r\nRecordNumber=2\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadBytes(dir.path() / "Printout.Rpt").find("Anna M\x81ller"), std::string::npos);
   }
 }
 

@@ -106,6 +106,39 @@ class PersonSelectionModelTest : public ::testing::Test {
   PersonSelectionModel model;
 };
 
+TEST_F(PersonSelectionModelTest, SearchByNameIgnoresCaseAndAccents) {
+  WriteSettingsFor("1");
+  ASSERT_TRUE(model.Load(dir()));
+  const std::vector<std::pair<std::string, std::vector<Rin>>> rows = {
+      {"smith", {1, 3}}, {"MULLER", {5}},          {"m\x81ller ned", {5}},
+      {"anna smi", {3}}, {"", {1, 2, 3, 4, 5, 6}}, {"zed", {}},
+  };
+  for (const auto& [query, expected] : rows) {
+    std::vector<Rin> found;
+    for (const PersonListing& person : model.SearchByName(query)) found.push_back(person.rin);
+    EXPECT_EQ(found, expected) << query;
+  }
+}
+
+TEST_F(PersonSelectionModelTest, ChoosingAPersonNeedsOneMatch) {
+  WriteSettingsFor("1");
+  ASSERT_TRUE(model.Load(dir()));
+  EXPECT_EQ(model.ChoosePerson("4"), 4);
+  EXPECT_EQ(model.ChoosePerson("ned muller"), 5);
+  EXPECT_EQ(model.ChoosePerson("John Smith"), 1);
+  try {
+    model.ChoosePerson("Smith");
+    ADD_FAILURE() << "two persons named Smith, one chosen";
+  } catch (const KindrexError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "2 persons match \"Smith\"; choose one by its record number:\n"
+              "    1  John Smith\n"
+              "    3  Anna Maria Louise Beth Smith  1850-");
+  }
+  EXPECT_THROW(model.ChoosePerson("Nobody"), KindrexError);
+  EXPECT_THROW(model.ChoosePerson("99"), KindrexError);
+}
+
 TEST_F(PersonSelectionModelTest, LoadOpensTheMarkedDataFolderAndDisplaysThePerson) {
   WriteSettingsFor("3");
   ASSERT_TRUE(model.Load(dir()));

@@ -59,6 +59,7 @@ std::vector<std::string> PersonSelectionModel::NoDataFilesLines(std::string_view
 
 bool PersonSelectionModel::Load(const fs::path& dir) {
   database_.Close();
+  xrefs_.clear();
   recordNumberText_.clear();
   startingSystemNumber = 0;
   startingNumberText.clear();
@@ -99,6 +100,7 @@ bool PersonSelectionModel::Load(const fs::path& dir) {
   if (folder.is_relative()) folder = dir / folder;
   if (!FindFileNoCase(folder, kIndividualFile)) return false;
   database_.Open(folder, /*includeNotes=*/false);
+  xrefs_ = ReadXrefs(folder);
   return true;
 }
 
@@ -140,6 +142,16 @@ PersonDisplay PersonSelectionModel::DisplayOf(Rin rin) const {
     if (spouse != 0) display.spouses[k] = NameWithRin(spouse, false);
   }
   return display;
+}
+
+std::vector<PersonListing> PersonSelectionModel::SearchByName(std::string_view query) const {
+  if (!database_.IsOpen()) return {};
+  return FindPersons(database_, xrefs_, query);
+}
+
+Rin PersonSelectionModel::ChoosePerson(std::string_view choice) const {
+  if (!database_.IsOpen()) throw KindrexError("No family database is open.");
+  return kindrex::ChoosePerson(database_, xrefs_, choice);
 }
 
 bool PersonSelectionModel::GenerateBook(const fs::path& dir) const {

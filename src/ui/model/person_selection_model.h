@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/family_database.h"
+#include "database/person_finder.h"
 #include "database/records.h"
 
 namespace kindrex::ui {
@@ -72,6 +73,15 @@ class PersonSelectionModel {
   // The display of person `rin` (all empty for 0 or without a database).
   PersonDisplay DisplayOf(Rin rin) const;
 
+  // The search by name: the persons whose given names and surname hold
+  // every word of `query` (code page text), ignoring case and accents;
+  // nothing without a database.
+  std::vector<PersonListing> SearchByName(std::string_view query) const;
+  // The person `choice` names: a RIN, a GEDCOM cross-reference, or a name
+  // that is one person's whole name or matches only one person. Throws
+  // KindrexError naming the persons when it names none or several.
+  Rin ChoosePerson(std::string_view choice) const;
+
   // "&Generate Book": rewrites [PersonSelection] with the current values and
   // returns true when the record number designates a person, that is, when
   // the book run is to start.
@@ -92,6 +102,7 @@ class PersonSelectionModel {
   std::string recordNumberText_;
   std::string dataFolder_;
   FamilyDatabase database_;
+  std::vector<std::string> xrefs_;  // of an imported database, by RIN
 };
 
 }  // namespace kindrex::ui

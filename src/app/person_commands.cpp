@@ -1,0 +1,62 @@
+// `kindrex persons` and `kindrex book --person`.
+#include "app/person_commands.h"
+
+#include <iostream>
+
+#include "common/cp437.h"
+#include "common/error.h"
+#include "common/files.h"
+#include "common/text.h"
+#include "database/family_database.h"
+#include "database/person_finder.h"
+#include "gedcom/gedcom_text.h"
+#include "settings/settings.h"
+#include "ui/model/person_selection_model.h"
+
+namespace kindrex {
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the user typed, as the database spells it (other scripts in Latin letters).
+std::string AsCodePage(std::string_view utf8) { return ToCodePage437(DecodeUtf8(utf8), nullptr); }
+
+// The person selection of the settings in `dir`, with its database open.
+void LoadSelection(const fs::path& dir, ui::PersonSelectionModel& model) {
+  if (!model.Load(dir)) {
+    throw KindrexError("No family database in the data folder \"" + model.dataFolder() + "\" of " +
+                       (dir / std::string(kSettingsFileName)).string() + ".");
+  }
+}
+
+}  // namespace
+
+int RunPersons(const fs::path& dir, const std::vector<std::string>& words) {
+  std::string query;
+  for (const std::string& word : words) query += AsCodePage(word) + " ";
+  std::vector<PersonListing> persons;
+  if (FindFileNoCase(dir, kIndividualFile)) {  // a database folder itself
+    FamilyDatabase database;
+    database.Open(dir, false);
+    persons = FindPersons(database, ReadXrefs(dir), query);
+  } else {
+    ui::PersonSelectionModel model;
+    LoadSelection(dir, model);
+    persons = model.SearchByName(query);
+  }
+  for (const PersonListing& person : persons) {
+    // Code page 437 shown as UTF-8: control bytes become their glyphs.
+    std::cout << Cp437ToUtf8(ListingLine(person)) << "\n";
+  }
+  return 0;
+}
+
+void ChooseStartingPerson(const fs::path& dir, const std::string& choice) {
+  ui::PersonSelectionModel model;
+  LoadSelection(dir, model);
+  const Rin rin = model.ChoosePerson(AsCodePage(choice));
+  model.ChangeRecordNumber(std::to_string(rin));
+  model.GenerateBook(dir);
+}
+
+}  // namespace kindrex

@@ -1,12 +1,14 @@
 // The person selection dialog: the record number of the book's first person
-// with a live display of who that is, the two person options, and
-// "&Generate Book".
+// with a live display of who that is, the two person options, "&Generate
+// Book", and the search by name that finds the record number.
 #include "ui/person_selection.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/error.h"
+#include "database/person_finder.h"
 #include "ui/dialogs.h"
 #include "ui/finalcut.h"
 #include "ui/modal_boxes.h"
@@ -50,6 +52,53 @@ class DisplayBox final : public finalcut::FLineEdit {
   }
 };
 
+// "Find by &Name...": the persons whose names hold the words typed, listed
+// as the user types; the chosen one's record number is the answer.
+class FindPersonDialog final : public FormDialog {
+ public:
+  FindPersonDialog(finalcut::FWidget* parent, const PersonSelectionModel& model)
+      : FormDialog("Find Person by Name", FSize{74, 18}, parent), model_(model) {
+    name_.unsetShadow();
+    name_.setLabelText("&Name:");
+    name_.setLabelOrientation(finalcut::FLineEdit::LabelOrientation::Left);
+    name_.setGeometry(FPoint{9, 2}, FSize{40, 1});
+    matches_.setGeometry(FPoint{2, 4}, FSize{70, 10});
+    AddOkCancel([this] { return Choose(); });
+    name_.addCallback("changed", [this] { Search(); });
+    name_.addCallback("activate", [this] {
+      if (Choose()) done(ResultCode::Accept);
+    });
+    matches_.addCallback("clicked", [this] {
+      if (Choose()) done(ResultCode::Accept);
+    });
+    Search();
+  }
+  Rin chosen() const { return chosen_; }
+
+ private:
+  static constexpr std::size_t kMostShown = 500;
+
+  void Search() {
+    found_ = model_.SearchByName(FileText(name_.getText()));
+    if (found_.size() > kMostShown) found_.resize(kMostShown);
+    matches_.clear();
+    for (const PersonListing& person : found_) matches_.insert(ScreenText(ListingLine(person)));
+    matches_.redraw();
+  }
+  bool Choose() {
+    const std::size_t row = matches_.currentItem();  // from 1; 0 when the list is empty
+    if (row == 0 || row > found_.size()) return false;
+    chosen_ = found_[row - 1].rin;
+    return true;
+  }
+
+  const PersonSelectionModel& model_;
+  std::vector<PersonListing> found_;
+  Rin chosen_ = 0;
+  finalcut::FLineEdit name_{this};
+  finalcut::FListBox matches_{this};
+};
+
 class PersonSelectionDialog final : public FormDialog {
  public:
   PersonSelectionDialog(finalcut::FWidget* parent, fs::path dir, PersonSelectionModel& model)
@@ -73,6 +122,7 @@ class PersonSelectionDialog final : public FormDialog {
   void ShowPerson();
   void ApplyEnabling();
   void GenerateBook();
+  void FindByName();
 
   fs::path dir_;
   PersonSelectionModel& model_;
@@ -94,6 +144,7 @@ class PersonSelectionDialog final : public FormDialog {
   CheckBox includeIntroductory_{"&Include Introductory", this};
   finalcut::FButton generateBook_{"&Generate Book", this};
   finalcut::FButton cancel_{"Cancel", this};
+  finalcut::FButton findByName_{"Find by &Name...", this};
   DisplayBox surname_{this};
   DisplayBox firstName_{this};
   DisplayBox middle1_{this};
@@ -137,6 +188,7 @@ void PersonSelectionDialog::Layout() {
   spouse3_.setGeometry(FPoint{3, 17}, FSize{74, 1});
   generateBook_.setGeometry(FPoint{22, 19}, FSize{18, 1});
   cancel_.setGeometry(FPoint{44, 19}, FSize{12, 1});
+  findByName_.setGeometry(FPoint{58, 19}, FSize{18, 1});
 }
 
 void PersonSelectionDialog::Connect() {
@@ -153,6 +205,22 @@ void PersonSelectionDialog::Connect() {
       "toggled", [this] { model_.includeIntroductory = includeIntroductory_.Value(); });
   generateBook_.addCallback("clicked", [this] { GenerateBook(); });
   cancel_.addCallback("clicked", [this] { done(ResultCode::Reject); });
+  findByName_.addCallback("clicked", [this] { FindByName(); });
+}
+
+void PersonSelectionDialog::FindByName() {
+  Rin rin = 0;
+  {
+    FindPersonDialog find(this, model_);
+    if (find.Run() == ResultCode::Accept) rin = find.chosen();
+  }
+  BringBack(*this);
+  if (rin != 0) {
+    recordNumber_.setText(std::to_string(rin));
+    ShowPerson();
+  }
+  recordNumber_.setFocus();
+  redraw();
 }
 
 void PersonSelectionDialog::ShowPerson() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the road to a book in a real terminal (tmux):
 #  1. on the demo: File > Print, "Select RIN", a record number typed and the
-#     person shown, Enter moving on to "&Generate Book", the run to "Done",
+#     person shown, a person found by name, Enter moving on to "&Generate
+#     Book", the run to "Done",
 #     and the report file; the set paths dialog opened and cancelled;
 #  2. on a family of 65,535 persons: the book stopped in the middle leaves no
 #     working file behind. The report file is a named pipe that the test
@@ -9,8 +10,8 @@
 #
 #   e2e_book.sh KINDREX [SCREENS_DIR]
 #
-# With SCREENS_DIR, the text of the output selection, person selection and
-# set paths dialogs is saved there.
+# With SCREENS_DIR, the text of the output selection, person selection, find
+# person and set paths dialogs is saved there.
 set -euo pipefail
 
 kindrex=$(realpath "$1")
@@ -142,6 +143,23 @@ send BSpace 1
 wait_for "Josiah"
 wait_for "Abigail Trask-4"
 save person_selection
+
+# Find by Name lists the persons whose names hold the words typed; the one
+# chosen puts its record number into the box.
+send M-n
+wait_for "Find Person by Name"
+send -l "trask"
+wait_for "John Trask  1722-1790  @I2@"
+send -l " ab"
+wait_for "Abigail Trask  1752-1779  @I4@"
+wait_for -n "John Trask  1722-1790"
+save find_person
+send Enter
+wait_for -n "Find Person by Name"
+wait_for "Record Number:  4"
+wait_for "Josiah Ashworth-1"
+send BSpace 1
+wait_for "Abigail Trask-4"
 
 # Enter in the record number box only moves the focus on; the second Enter
 # presses "&Generate Book".

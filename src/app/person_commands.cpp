@@ -54,7 +54,17 @@ int RunPersons(const fs::path& dir, const std::vector<std::string>& words) {
 void ChooseStartingPerson(const fs::path& dir, const std::string& choice) {
   ui::PersonSelectionModel model;
   LoadSelection(dir, model);
-  const Rin rin = model.ChoosePerson(AsCodePage(choice));
+  Rin rin = 0;
+  try {
+    rin = model.ChoosePerson(AsCodePage(choice));
+  } catch (const KindrexError& error) {
+    // The message names persons of the database: its lines as UTF-8.
+    std::string message;
+    for (const std::string& line : TextLines(error.what())) {
+      message += (message.empty() ? "" : "\n") + Cp437ToUtf8(line);
+    }
+    throw KindrexError(message);
+  }
   model.ChangeRecordNumber(std::to_string(rin));
   model.GenerateBook(dir);
 }

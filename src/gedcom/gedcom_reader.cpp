@@ -78,22 +78,10 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The start of a line for a message: at most 40 bytes, control bytes shown
-// as escapes so that a message never drives the terminal.
+// The start of a line for a message (the command shows messages with their
+// control bytes escaped).
 std::string Quoted(std::string_view line) {
-  std::string out = "\"";
-  for (char c : line.substr(0, 40)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + (line.size() > 40 ? "...\"" : "\"");
+  return "\"" + std::string(line.substr(0, 40)) + (line.size() > 40 ? "...\"" : "\"");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The status and wait windows of a book run, and RunBookWithStatus.
 #include "ui/status_window.h"
 
+#include <atomic>
+#include <csignal>
+
 #include "generator/book_run.h"
 #include "output/clock.h"
 #include "ui/dialogs.h"
@@ -14,6 +17,40 @@ using finalcut::FSize;
 namespace {
 
 constexpr int kRefreshMilliseconds = 100;
+
+// SIGTERM and SIGHUP (a system shutdown, a closed terminal) while a book
+// runs: the run is stopped as with Stop and removes its working files, and
+// then the signal takes its usual course.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP};
+std::atomic<int> gEndSignal{0};
+void OnEndSignal(int signal) { gEndSignal = signal; }
+
+class EndSignalsStopTheRun {
+ public:
+  EndSignalsStopTheRun() {
+    gEndSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+      sigaction(kEndSignals[i], &action, &previous_[i]);
+    }
+  }
+  EndSignalsStopTheRun(const EndSignalsStopTheRun&) = delete;
+  EndSignalsStopTheRun& operator=(const EndSignalsStopTheRun&) = delete;
+  // Gives the signals back to their earlier handlers, and one that came
+  // meanwhile to its handler.
+  ~EndSignalsStopTheRun() {
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+      sigaction(kEndSignals[i], &previous_[i], nullptr);
+    }
+    if (gEndSignal != 0) std::raise(gEndSignal);
+  }
+
+ private:
+  struct sigaction previous_[std::size(kEndSignals)]{};
+};
 
 // The window centred on the screen.
 void Centre(finalcut::FDialog& window, FSize size) {
@@ -78,6 +115,11 @@ void StatusWindow::Watch(BackgroundRun& run) {
 }
 
 void StatusWindow::onTimer(finalcut::FTimerEvent*) {
+  if (gEndSignal != 0) {
+    if (!ended_) board_.RequestStop();
+    done(ResultCode::Reject);
+    return;
+  }
   if (asking_ || ended_ || run_ == nullptr) return;
   // The outcome is read before the values, so that the values of a run
   // that has ended are complete.
@@ -127,9 +169,8 @@ void StatusWindow::ShowWaitWindow(bool shown) {
 }
 
 void StatusWindow::RunEnded(BackgroundRun::Outcome outcome) {
+  // The timer goes on, to close the window on SIGTERM or SIGHUP.
   ended_ = true;
-  delTimer(timer_);
-  timer_ = 0;
   ShowWaitWindow(false);
   if (outcome == BackgroundRun::Outcome::kFailed) {
     // The window shows that the run ended, then the message says why.
@@ -154,6 +195,7 @@ void StatusWindow::ButtonClicked() {
 }
 
 void RunBookWithStatus(finalcut::FWidget* parent, const std::filesystem::path& dir) {
+  const EndSignalsStopTheRun endSignals;
   StatusBoard board;
   StatusWindow window(parent, board);
   BackgroundRun run([&board, dir] {

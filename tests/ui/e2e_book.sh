@@ -6,7 +6,8 @@
 #     and the report file; the set paths dialog opened and cancelled;
 #  2. on a family of 65,535 persons: the book stopped in the middle leaves no
 #     working file behind. The report file is a named pipe that the test
-#     reads only after Stop, so the run is sure to be in the middle.
+#     reads only after Stop, so the run is sure to be in the middle;
+#  3. the same book ended by SIGTERM also leaves no working file behind.
 #
 #   e2e_book.sh KINDREX [SCREENS_DIR]
 #
@@ -269,4 +270,31 @@ send M-f
 wait_for "Print..."
 send x
 wait_for "EXIT=0"
+
+# ------------------------------------- 3. a long book ended by SIGTERM
+# A system shutdown ends the program in the middle of the book: the run is
+# stopped as with Stop and removes its working files before the program ends.
+[ -p "$work/long/Printout.Rpt.part" ] || mv "$work/long/Printout.Rpt" "$work/long/Printout.Rpt.part"
+start "$work/long"
+wait_for "Kindrex 2.0"
+send M-f
+wait_for "Print..."
+send p
+wait_for "Select RIN"
+send Enter
+wait_for "Person Selection"
+send 1
+wait_for "Longline"
+enter_in_record_number
+send Enter
+wait_for "Book Generation Status"
+wait_for "GENERATION"
+wait_for_file "$work/long/Wtg.Wtg"
+program=$(pgrep -P "$(tmux_ display -p -t kx '#{pane_pid}')" | head -1)
+[ -n "$program" ] || fail "no kindrex process"
+kill -TERM "$program"
+wait_for "EXIT="
+for f in "${working_files[@]}"; do
+  [ ! -e "$work/long/$f" ] || fail "working file $f left behind after SIGTERM"
+done
 echo "PASS"

@@ -73,6 +73,18 @@ class BookFolder {
     return files;
   }
 
+  // Runs the book and expects it refused with a message that holds `message`.
+  void ExpectRefused(std::string_view message) {
+    SilentStatus status;
+    BookRun run(dir_.path(), status);
+    try {
+      run.GenerateBook();
+      ADD_FAILURE() << "the run was not refused";
+    } catch (const KindrexError& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
+  }
+
   std::string Book() {
     SilentStatus status;
     BookRun run(dir_.path(), status);
@@ -210,14 +222,7 @@ TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {
     BookFolder fresh;
     c.spoil(fresh);
     const std::set<std::string> before = fresh.Files();
-    SilentStatus status;
-    BookRun run(fresh.path(), status);
-    try {
-      run.GenerateBook();
-      ADD_FAILURE() << "the run was not refused";
-    } catch (const KindrexError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    fresh.ExpectRefused(c.message);
     EXPECT_EQ(fresh.Files(), before);
   }
 }
@@ -274,14 +279,7 @@ TEST_F(BookRunTest, ReportIsNeverWrittenOverTheFilesOfTheRun) {
     BookFolder fresh;
     c.aim(fresh);
     const std::map<std::string, std::string> before = fresh.Contents();
-    SilentStatus status;
-    BookRun run(fresh.path(), status);
-    try {
-      run.GenerateBook();
-      ADD_FAILURE() << "the book was written";
-    } catch (const KindrexError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    fresh.ExpectRefused(c.message);
     ::unsetenv("KINDREX_LPT2");
     EXPECT_EQ(fresh.Contents(), before);
   }

@@ -238,21 +238,27 @@ exec 3<>"$work/long/Printout.Rpt.part"
 done) <&3 &
 drain=$!
 
-start "$work/long"
-wait_for "Kindrex 2.0"
-send M-f
-wait_for "Print..."
-send p
-wait_for "Select RIN"
-send Enter
-wait_for "Person Selection"
-send 1
-wait_for "Longline"
-enter_in_record_number
-send Enter
-wait_for "Book Generation Status"
-wait_for "GENERATION"
-wait_for_file "$work/long/Wtg.Wtg"
+# Starts kindrex on the long family and its book, and waits until the run
+# is in the middle of the first generations.
+start_long_book() {
+  start "$work/long"
+  wait_for "Kindrex 2.0"
+  send M-f
+  wait_for "Print..."
+  send p
+  wait_for "Select RIN"
+  send Enter
+  wait_for "Person Selection"
+  send 1
+  wait_for "Longline"
+  enter_in_record_number
+  send Enter
+  wait_for "Book Generation Status"
+  wait_for "GENERATION"
+  wait_for_file "$work/long/Wtg.Wtg"
+}
+
+start_long_book
 wait_for "Stop"
 
 # Stop (the focused button) asks the run to stop; it does so at its next
@@ -275,21 +281,7 @@ wait_for "EXIT=0"
 # A system shutdown ends the program in the middle of the book: the run is
 # stopped as with Stop and removes its working files before the program ends.
 [ -p "$work/long/Printout.Rpt.part" ] || mv "$work/long/Printout.Rpt" "$work/long/Printout.Rpt.part"
-start "$work/long"
-wait_for "Kindrex 2.0"
-send M-f
-wait_for "Print..."
-send p
-wait_for "Select RIN"
-send Enter
-wait_for "Person Selection"
-send 1
-wait_for "Longline"
-enter_in_record_number
-send Enter
-wait_for "Book Generation Status"
-wait_for "GENERATION"
-wait_for_file "$work/long/Wtg.Wtg"
+start_long_book
 program=$(pgrep -P "$(tmux_ display -p -t kx '#{pane_pid}')" | head -1)
 [ -n "$program" ] || fail "no kindrex process"
 kill -TERM "$program"

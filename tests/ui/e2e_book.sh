@@ -40,12 +40,17 @@ fail() {
   exit 1
 }
 
-# Starts kindrex in folder `$1` in a fresh 100x30 terminal; the pane stays
-# after the program ends and shows its exit status.
+# Starts kindrex in folder `$1` in a 100x30 terminal, cleared; the pane stays
+# after the program ends and shows its exit status. A later start reuses the
+# session: ending the only session ends the tmux server, and the next client
+# that reaches it while it ends fails ("server exited unexpectedly").
 start() {
-  tmux_ kill-session -t kx 2>/dev/null || true
-  tmux_ new-session -d -s kx -x 100 -y 30 -c "$1" \
-    "env TERM=xterm-256color LANG=C.UTF-8 '$kindrex'; echo EXIT=\$?; sleep 600"
+  local command="clear; env TERM=xterm-256color LANG=C.UTF-8 '$kindrex'; echo EXIT=\$?; sleep 600"
+  if tmux_ has-session -t kx 2>/dev/null; then
+    tmux_ respawn-pane -k -t kx -c "$1" "$command"
+  else
+    tmux_ new-session -d -s kx -x 100 -y 30 -c "$1" "$command"
+  fi
 }
 
 # Sends keys; callers then wait for what the keys change on the screen.
@@ -282,7 +287,7 @@ wait_for "EXIT=0"
 # stopped as with Stop and removes its working files before the program ends.
 [ -p "$work/long/Printout.Rpt.part" ] || mv "$work/long/Printout.Rpt" "$work/long/Printout.Rpt.part"
 start_long_book
-program=$(pgrep -P "$(tmux_ display -p -t kx '#{pane_pid}')" | head -1)
+program=$(pgrep -P "$(tmux_ display -p -t kx '#{pane_pid}')" -x kindrex)
 [ -n "$program" ] || fail "no kindrex process"
 kill -TERM "$program"
 wait_for "EXIT="

@@ -889,8 +889,10 @@ class PdfDocument::Typesetter {
 
   void Submit(SetBlock block) {
     EnsurePage();
-    for (IndexMark& mark : pendingMarks_) block.marks.emplace(block.marks.begin(), 0, mark);
+    std::vector<std::pair<int, IndexMark>> marks;
+    for (IndexMark& mark : pendingMarks_) marks.emplace_back(0, std::move(mark));
     pendingMarks_.clear();
+    block.marks.insert(block.marks.begin(), marks.begin(), marks.end());
     if (block.keepWithNext) {
       pending_.push_back(std::move(block));
       return;

@@ -66,11 +66,12 @@ ol.children .line{overflow-wrap:anywhere;padding-right:0}
 .index .years{color:var(--muted);white-space:nowrap}
 .stopped,.unwritten{margin:2em 0;padding:.6em 1em;border-left:3px solid var(--accent);font-style:italic}
 @media (max-width:30em){.entry{padding-left:0}.lead .number{float:none;min-width:0;margin-left:0;padding-right:0}p.number{margin-left:0}.index li{padding-left:.6em}}
-@page{margin:20mm 18mm 22mm}
+@page{margin:20mm 18mm 22mm;@bottom-center{content:counter(page);font-size:9pt}}
+@page:first{@bottom-center{content:none}}
 @media print{
 :root{--ink:#000;--paper:#fff;--muted:#444;--rule:#999;--accent:#000}
-body{font-size:10.5pt}
-.book{max-width:none;padding:0}
+body{font-size:11pt}
+.book{padding:0}
 .book+.book{border:0;break-before:page}
 .title-page{padding:30vh 0 0;break-after:page}
 .introduction{break-after:page}
@@ -609,7 +610,8 @@ bool HtmlDocument::Index(BookIndex& index) {
     }
     // A person's own number leads to the person's entry; any other mention
     // (a spouse, a parent, a child without an entry) to the entry holding it.
-    const std::string reference = row.BookNumber.empty() ? "?" : row.BookNumber;
+    std::string reference = TrimLeft(row.BookNumber);
+    if (reference.empty()) reference = "?";
     const auto rin = static_cast<Rin>(row.RecordNumber);
     std::string target;
     if (reference.find('=') == std::string::npos && hasEntry_.test(rin)) {

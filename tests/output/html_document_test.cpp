@@ -229,6 +229,68 @@ TEST(HtmlDocument, StopEndsThePageWithWhatWasWritten) {
   EXPECT_EQ(html.find("class=\"index"), std::string::npos);
 }
 
+// One entry of person 7 numbered "7" whose notes are written by `notes`:
+// the entry's element as the page holds it.
+std::string EntryWithNotes(bool numberCentred, const std::function<void(BookDocument&)>& notes) {
+  StringSink sink;
+  SilentStatus status;
+  const Settings settings = SettingsWith({});
+  HtmlDocument doc(settings, sink, status);
+  doc.StartSection(SectionStart{1, 7, "Ann Lee", nullptr});
+  doc.StartBody();
+  doc.StartEntry(EntryStart{" 7", 7, 1, numberCentred});
+  doc.Write("Ann.");
+  notes(doc);
+  doc.EndEntry();
+  doc.Close(true);
+  const size_t start = sink.bytes.find("<article class=\"entry\"");
+  return sink.bytes.substr(start, sink.bytes.find("</article>", start) - start);
+}
+
+TEST(HtmlDocument, NotesContinueTheEntryOrStandApart) {
+  struct Case {
+    const char* name;
+    bool numberCentred;
+    std::function<void(BookDocument&)> notes;
+    const char* expected;
+  } cases[] = {
+      {"plain prose runs on", false,
+       [](BookDocument& d) {
+         d.StartNotes(NotesKind::kPlain, false);
+         d.NoteText(" She sang.");
+         d.NoteParagraphBreak();
+         d.NoteText("She wrote.");
+         d.EndNotes();
+       },
+       "<article class=\"entry\" id=\"p7\">\n<p class=\"lead\"><span class=\"number\">7</span> "
+       "Ann. She sang.</p>\n<p>She wrote.</p>\n"},
+      {"tagged items on lines of their own or run on", false,
+       [](BookDocument& d) {
+         d.StartNotes(NotesKind::kTagged, true);
+         d.NoteItem("OCCU: Baker", true);
+         d.NoteItem("RESI: Leeds", false);
+         d.NoteItem("RELI: Methodist", false);
+         d.NoteItem("EDUC: None", true);
+         d.EndNotes();
+       },
+       "<article class=\"entry\" id=\"p7\">\n<p class=\"lead\"><span class=\"number\">7</span> "
+       "Ann.</p>\n<div class=\"notes tagged\">\n<p>OCCU: Baker</p>\n<p>RESI: Leeds RELI: "
+       "Methodist</p>\n<p>EDUC: None</p>\n</div>\n"},
+      {"tagged items run on after the entry", true,
+       [](BookDocument& d) {
+         d.StartNotes(NotesKind::kTagged, false);
+         d.NoteItem("OCCU: Baker", false);
+         d.EndNotes();
+       },
+       "<article class=\"entry\" id=\"p7\">\n<p class=\"number\">7</p>\n<p class=\"lead\">"
+       "Ann. OCCU: Baker</p>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EntryWithNotes(c.numberCentred, c.notes), c.expected);
+  }
+}
+
 TEST(HtmlDocument, IndexFollowsTheIndexSettings) {
   struct Case {
     const char* columns;

@@ -19,8 +19,8 @@ constexpr std::string_view kStyle = R"css(
 :root{color-scheme:light dark;--ink:#211e1a;--paper:#fbf9f4;--muted:#6e665b;--rule:#d8d0c2;--accent:#8a3b12}
 @media (prefers-color-scheme:dark){:root{--ink:#e9e4da;--paper:#1c1b19;--muted:#a69e91;--rule:#45413a;--accent:#eba57c}}
 *{box-sizing:border-box}
-html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
-body{margin:0;background:var(--paper);color:var(--ink);font-family:"TeX Gyre Pagella","Palatino Linotype",Palatino,"Book Antiqua","URW Palladio L",Georgia,serif;font-size:clamp(1rem,.9rem + .35vw,1.1875rem);line-height:1.55;overflow-wrap:break-word;font-kerning:normal;font-variant-numeric:oldstyle-nums}
+html{-webkit-text-size-adjust:100%;text-size-adjust:100%;font-family:"TeX Gyre Pagella","Palatino Linotype",Palatino,"Book Antiqua","URW Palladio L",Georgia,serif}
+body{margin:0;background:var(--paper);color:var(--ink);font-size:clamp(1rem,.9rem + .35vw,1.1875rem);line-height:1.55;overflow-wrap:break-word;font-kerning:normal;font-variant-numeric:oldstyle-nums}
 .book{max-width:35em;margin:0 auto;padding:2.5em 1.25em 4em}
 .book+.book{border-top:1px solid var(--rule)}
 h1,h2,h3{font-weight:normal;line-height:1.25;overflow-wrap:anywhere}
@@ -67,7 +67,7 @@ ol.children .line{overflow-wrap:anywhere;padding-right:0}
 .stopped,.unwritten{margin:2em 0;padding:.6em 1em;border-left:3px solid var(--accent);font-style:italic}
 @media (max-width:30em){.entry{padding-left:0}.lead .number{float:none;min-width:0;margin-left:0;padding-right:0}p.number{margin-left:0}.index li{padding-left:.6em}}
 @page{margin:20mm 18mm 22mm;@bottom-center{content:counter(page);font-size:9pt}}
-@page:first{@bottom-center{content:none}}
+@page:first{@top-center{content:none}@bottom-center{content:none}@bottom-right{content:none}}
 @media print{
 :root{--ink:#000;--paper:#fff;--muted:#444;--rule:#999;--accent:#000}
 body{font-size:11pt}
@@ -155,6 +155,22 @@ std::string Escaped(std::string_view cp437) {
   std::string out;
   AppendEscaped(out, cp437);
   return out;
+}
+
+// Code page 437 text as a quoted string of the style sheet.
+std::string CssString(std::string_view cp437) {
+  std::string css = "\"";
+  for (const char c : Cp437ToUtf8(cp437)) {
+    if (c == '"' || c == '\\') {
+      css += '\\';
+      css += c;
+    } else if (c == '<') {
+      css += "\\3c ";
+    } else {
+      css += c;
+    }
+  }
+  return css + "\"";
 }
 
 }  // namespace
@@ -268,6 +284,16 @@ void HtmlDocument::EnsureHead(std::string_view title) {
                   adult, child / adult);
     Put(sizes);
     if (settings_.Number("ChildPrintingIndented=") != 0) Put("ol.children{margin-left:1.5em}\n");
+    // The header and footer texts of the settings stand on the printed pages.
+    const std::string header = TrimRight(settings_.FlagText("Header="));
+    if (settings_.Flag("Header=") == 1 && !header.empty()) {
+      Put("@page{@top-center{content:" + CssString(header) + ";font-size:9pt}}\n");
+    }
+    const std::string footer = TrimRight(settings_.FlagText("Footer="));
+    if (settings_.Flag("Footer=") != 0 && !footer.empty()) {
+      Put("@page{@bottom-center{content:" + CssString(footer) +
+          "}@bottom-right{content:counter(page);font-size:9pt}}\n");
+    }
     Put("</style>\n</head>\n<body>\n");
   }
 }

@@ -123,11 +123,16 @@ std::string Body(const std::string& html) {
 }
 
 TEST(HtmlDocument, WritesTheBookOfASmallFamily) {
-  const std::string html = ScriptedBook(SettingsWith({{"Index-IncludeBirthDeath=", "1"}})).Html();
+  const std::string html = ScriptedBook(SettingsWith({{"Index-IncludeBirthDeath=", "1"},
+                                                      {"Header=", "1,The \"Smiths\" </style>"}}))
+                               .Html();
   EXPECT_EQ(html.substr(0, 15), "<!DOCTYPE html>");
   EXPECT_NE(html.find("<title>THE SMITH &amp; JONES FAMILY</title>"), std::string::npos);
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(html.find("name=\"viewport\""), std::string::npos);
+  // The header of the settings heads the printed pages, quoted for the style sheet.
+  EXPECT_NE(html.find("@page{@top-center{content:\"The \\\"Smiths\\\" \\3c /style>\";"),
+            std::string::npos);
   EXPECT_EQ(Body(html),
             "<article class=\"book\" id=\"s1\">\n"
             "<header class=\"title-page\"><h1>THE SMITH &amp; JONES FAMILY</h1></header>\n"

@@ -39,7 +39,8 @@ b{font-weight:bold}
 .entry p{margin:0}
 .entry>p+p,.notes{margin-top:.45em}
 .lead .number{float:left;min-width:2.75em;margin-left:-2.75em;padding-right:.6em;font-weight:bold;font-variant-numeric:lining-nums}
-p.number{font-weight:bold;text-align:center;margin:0 0 .2em -2.75em;font-variant-numeric:lining-nums}
+.entry.centred{padding-left:0}
+p.number{font-weight:bold;text-align:center;margin:0 0 .2em;font-variant-numeric:lining-nums}
 .notes p+p{text-indent:1.5em}
 .notes.tagged p+p{text-indent:0}
 .entry .children-intro{margin-top:.6em}
@@ -52,7 +53,7 @@ ol.children .n{text-align:right;white-space:nowrap;font-variant-numeric:lining-n
 ol.children .r{text-align:right;white-space:nowrap;font-style:italic;color:var(--muted)}
 ol.children span.r:empty{padding:0}
 ol.children .line{overflow-wrap:anywhere;padding-right:0}
-.index h2{font-size:1.05em;letter-spacing:.2em;text-align:center;margin:3em 0 1.5em}
+.index h2{font-size:1.05em;letter-spacing:.2em;text-transform:uppercase;text-align:center;margin:3em 0 1.5em}
 .index .names{column-gap:2.5em}
 .index.two .names{columns:2 15em}
 .index h3{font-size:.95em;font-weight:bold;letter-spacing:.08em;margin:1.1em 0 .25em;break-after:avoid}
@@ -65,7 +66,7 @@ ol.children .line{overflow-wrap:anywhere;padding-right:0}
 .index .refs{flex:0 1 auto;text-align:right;font-variant-numeric:lining-nums}
 .index .years{color:var(--muted);white-space:nowrap}
 .stopped,.unwritten{margin:2em 0;padding:.6em 1em;border-left:3px solid var(--accent);font-style:italic}
-@media (max-width:30em){.entry{padding-left:0}.lead .number{float:none;min-width:0;margin-left:0;padding-right:0}p.number{margin-left:0}.index li{padding-left:.6em}}
+@media (max-width:30em){.entry{padding-left:0}.lead .number{float:none;min-width:0;margin-left:0;padding-right:0}.index li{padding-left:.6em}}
 @page{margin:20mm 18mm 22mm;@bottom-center{content:counter(page);font-size:9pt}}
 @page:first{@top-center{content:none}@bottom-center{content:none}@bottom-right{content:none}}
 @media print{
@@ -415,8 +416,9 @@ void HtmlDocument::StartEntry(const EntryStart& entry) {
   }
   entryRin_ = entry.rin;
   entryLocator_ = static_cast<int>(entry.rin) + (occurrence << 16);
-  Open(Element::kEntry,
-       "<article class=\"entry\" id=\"" + EntryId(entry.rin, occurrence) + "\">\n");
+  Open(Element::kEntry, std::string(entry.numberCentred ? "<article class=\"entry centred\" id=\""
+                                                        : "<article class=\"entry\" id=\"") +
+                            EntryId(entry.rin, occurrence) + "\">\n");
   if (entry.numberCentred) {
     Put("<p class=\"number\">");
     PutText(TrimLeft(entry.number));

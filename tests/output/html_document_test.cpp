@@ -248,7 +248,7 @@ std::string EntryWithNotes(bool numberCentred, const std::function<void(BookDocu
   notes(doc);
   doc.EndEntry();
   doc.Close(true);
-  const size_t start = sink.bytes.find("<article class=\"entry\"");
+  const size_t start = sink.bytes.find("<article class=\"entry");
   return sink.bytes.substr(start, sink.bytes.find("</article>", start) - start);
 }
 
@@ -287,7 +287,7 @@ TEST(HtmlDocument, NotesContinueTheEntryOrStandApart) {
          d.NoteItem("OCCU: Baker", false);
          d.EndNotes();
        },
-       "<article class=\"entry\" id=\"p7\">\n<p class=\"number\">7</p>\n<p class=\"lead\">"
+       "<article class=\"entry centred\" id=\"p7\">\n<p class=\"number\">7</p>\n<p class=\"lead\">"
        "Ann. OCCU: Baker</p>\n"},
   };
   for (const Case& c : cases) {

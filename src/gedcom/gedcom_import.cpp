@@ -345,7 +345,19 @@ void Importer::FirstPass() {
   GedcomReader reader(*source);
   bool first = true;
   std::size_t persons = 0;
-  while (std::optional<GedcomNode> record = reader.NextRecord()) {
+  for (;;) {
+    std::optional<GedcomNode> record;
+    try {
+      record = reader.NextRecord();
+    } catch (const KindrexError& error) {
+      // A file whose very first line is no GEDCOM line is no GEDCOM file.
+      const std::string why = error.what();
+      if (!first || reader.LineNumber() > 1 || why.find("not a GEDCOM file") != std::string::npos) {
+        throw;
+      }
+      throw KindrexError("this is not a GEDCOM file (" + why + ")");
+    }
+    if (!record) break;
     if (first) {
       if (record->tag != "HEAD") {
         throw KindrexError("this is not a GEDCOM file: it does not begin with \"0 HEAD\"");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/cp437.h"
 #include "common/error.h"
 
 namespace kindrex {
@@ -59,24 +60,6 @@ class BytesSource : public GedcomSource {
   std::string_view bytes_;
   std::size_t at_ = 0;
 };
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The start of a line for a message (the command shows messages with their
 // control bytes escaped).
@@ -168,7 +151,7 @@ int GedcomReader::NextChar() {
     c = U'\uFFFD';
   }
   if (c < 0x80) return static_cast<int>(c);
-  AppendUtf8(pendingUtf8_, c);
+  pendingUtf8_ = EncodeUtf8(std::u32string_view(&c, 1));
   const int lead = static_cast<unsigned char>(pendingUtf8_.front());
   pendingUtf8_.erase(0, 1);
   return lead;

@@ -64,6 +64,8 @@ class GedcomReader {
 
   bool Utf16() const { return utf16_ != Utf16Order::kNo; }
   bool Utf8Mark() const { return utf8Mark_; }
+  // The number of the line read last, from 1.
+  int LineNumber() const { return lineNumber_; }
   // The bytes of the file read so far.
   std::uint64_t BytesRead() const { return offset_; }
 

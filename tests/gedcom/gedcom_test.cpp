@@ -356,6 +356,7 @@ TEST_F(ImportTest, FilesWithoutAHeaderOrAPersonAreRefusedAndTheDatabaseKept) {
       {"blank lines", "\n\r\n  \n", "does not begin with \"0 HEAD\""},
       {"byte order mark", "\xEF\xBB\xBF", "does not begin with \"0 HEAD\""},
       {"trailer alone", "0 TRLR\n", "does not begin with \"0 HEAD\""},
+      {"an image", "\x89PNG\r\n\x1a\n", "this is not a GEDCOM file (line 1: a GEDCOM line begins"},
       {"header alone", "0 HEAD\n1 CHAR UTF-8\n0 TRLR\n", "holds no person"},
       {"no persons", "0 HEAD\n0 @F1@ FAM\n0 TRLR\n", "holds no person"},
       {"too deep", "0 HEAD\n1000 NOTE x\n", "line 2: the level 1000 is too deep"},
@@ -416,31 +417,37 @@ TEST_F(ImportTest, SelectMarksTheFolderInTheSettings) {
   EXPECT_EQ(MarkedDataFolder(after), (dir_.path() / "db").string() + "/");
 }
 
-TEST(GedcomBookTest, BookFromAnImportedFile) {
+// The report of a book from a GEDCOM file, with compact settings.
+std::string BookFromGedcom(const std::string& gedcom,
+                           const std::vector<std::pair<std::string, std::string>>& more = {}) {
   TempDir dir;
-  WriteBytes(dir.path() / "family.ged",
-             "0 HEAD\n1 CHAR UTF-8\n"
-             "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n"
-             "1 BIRT\n2 DATE 12 JAN 1850\n2 PLAC Boston\n1 FAMS @F1@\n"
-             "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 FAMS @F1@\n"
-             "0 @I3@ INDI\n1 NAME Ann /Smith/\n1 SEX F\n1 BIRT\n2 DATE 1875\n1 FAMC @F1@\n"
-             "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
-             "1 MARR\n2 DATE 1874\n2 PLAC Salem\n0 TRLR\n");
+  WriteBytes(dir.path() / "family.ged", gedcom);
   ImportGedcom(dir.path() / "family.ged", dir.path() / "db");
   WriteSetupFiles(dir.path(), dir.path() / "db");
   const fs::path ini = dir.path() / "KINDREX.INI";
   std::string text = ReadBytes(ini);
-  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"LeftMargin=", "0"}, {"RightMargin=", "0"}, {"TopBlankLines=", "0"},
-           {"IndexColumns=", "3"}, {"NumberAt=", "11"}, {"CapitalizeSurname=", "1"},
-           {"Preposition=", "5"}, {"RecordNumber=", "1"}}) {
-    SetSettingValue(text, key, value);
-  }
+  std::vector<std::pair<std::string, std::string>> values = {
+      {"LeftMargin=", "0"},   {"RightMargin=", "0"}, {"TopBlankLines=", "0"},
+      {"IndexColumns=", "3"}, {"NumberAt=", "11"},   {"CapitalizeSurname=", "1"},
+      {"Preposition=", "5"},  {"RecordNumber=", "1"}};
+  values.insert(values.end(), more.begin(), more.end());
+  for (const auto& [key, value] : values) SetSettingValue(text, key, value);
   WriteBytes(ini, text);
   SilentStatus status;
   BookRun run(dir.path(), status);
-  ASSERT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+  EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+  return ReadBytes(dir.path() / "Printout.Rpt");
+}
 
+TEST(GedcomBookTest, BookFromAnImportedFile) {
+  const std::string report = BookFromGedcom(
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n"
+      "1 BIRT\n2 DATE 12 JAN 1850\n2 PLAC Boston\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 FAMS @F1@\n"
+      "0 @I3@ INDI\n1 NAME Ann /Smith/\n1 SEX F\n1 BIRT\n2 DATE 1875\n1 FAMC @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+      "1 MARR\n2 DATE 1874\n2 PLAC Salem\n0 TRLR\n");
   // The first line is filled to its 80th column by the closing period, so
   // the children sentence starts a line of its own, its two leading blanks
   // dropped at the break.
@@ -452,7 +459,23 @@ TEST(GedcomBookTest, BookFromAnImportedFile) {
       "John and Mary (JONES) SMITH had the following child:\r\n" +                     //
       "\r\n      2        i Ann SMITH, b 1875\r\n" +                                    //
       "\f";
-  EXPECT_EQ(ReadBytes(dir.path() / "Printout.Rpt"), expected);
+  EXPECT_EQ(report, expected);
+}
+
+TEST(GedcomBookTest, EachNoteLineIsALineOfTheBook) {
+  // A list laid out with blanks keeps its layout; the lines follow the
+  // entry's first sentence, each indented as a paragraph.
+  const std::string report = BookFromGedcom(
+      "0 HEAD\n0 @I1@ INDI\n1 NAME Al /Li/\n"
+      "1 NOTE Parish books:\n2 CONT vol. 1  Births\n2 CONT vol. 2    Marriages\n0 TRLR\n",
+      {{"Notes=", "5"}});
+  const std::string expected = Spaces(71) + "Page: 1  \r\n\r\n" +              //
+                               "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +  //
+                               "\r\n1     Al LI.  Parish books:\r\n" +         //
+                               "     vol. 1  Births\r\n" +                     //
+                               "     vol. 2  \xFF\xFFMarriages\r\n" +          //
+                               "\f";
+  EXPECT_EQ(report, expected);
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ void WriteFamily(const std::filesystem::path& folder) {
   DatabaseWriter db;
   auto person = [&](std::vector<std::string> given, std::string surname, char sex,
                     std::string notes) {
-    PersonSpec spec;
-    spec.givenNames = std::move(given);
-    spec.surname = std::move(surname);
-    spec.sex = sex;
-    spec.notes = std::move(notes);
-    return db.AddPerson(spec);
+    PersonSpec entry;
+    entry.givenNames = std::move(given);
+    entry.surname = std::move(surname);
+    entry.sex = sex;
+    entry.notes = std::move(notes);
+    return db.AddPerson(entry);
   };
   const Rin john = person({"John", "Henry"}, "Smith", 'M', "!BIRTH: born at sea. Plain words.");
   const Rin mary = person({"Mary"}, "Jones", 'F', "");

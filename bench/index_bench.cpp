@@ -12,6 +12,7 @@
 #include "common/files.h"
 #include "data/embedded.h"
 #include "output/book_index.h"
+#include "output/text_index.h"
 
 using namespace kindrex;
 namespace fs = std::filesystem;

@@ -71,7 +71,11 @@ BookRun::Result BookRun::GenerateBook() {
   try {
     SetUp();
     for (std::size_t section = 0; section < startList_.size(); ++section) {
-      if (WriteSection(section) == Result::kStopped) return Result::kStopped;
+      if (WriteSection(section) == Result::kStopped) {
+        document_->Close(false);
+        ResetWorkingFiles(true);
+        return Result::kStopped;
+      }
     }
     CloseBookOutput();
     ResetWorkingFiles(true);
@@ -81,6 +85,7 @@ BookRun::Result BookRun::GenerateBook() {
     return Result::kFinished;
   } catch (...) {
     status_.ShowWaitWindow(false);
+    document_.reset();
     if (bookOutput_) bookOutput_->Discard();
     bookOutput_.reset();
     ResetWorkingFiles(true);
@@ -91,13 +96,12 @@ BookRun::Result BookRun::GenerateBook() {
 void BookRun::ResetWorkingFiles(bool finalCleanup) {
   workFile_.Close();
   if (index_) index_->Close();
-  if (backPages_) backPages_->Discard();
-  backPages_.reset();
-  for (std::string_view name : {kIndexStoreName, kWorkFileName, kPrintTmpName, kIndexScratchName,
-                                kStartListScratchName}) {
+  for (std::string_view name :
+       {kIndexStoreName, kWorkFileName, kPrintTmpName, kIndexScratchName, kStartListScratchName}) {
     RemoveIfExists(InDir(name));
   }
   if (!finalCleanup) return;
+  document_.reset();
   if (bookOutput_) {
     std::unique_ptr<ByteSink> output = std::move(bookOutput_);
     output->Close();
@@ -117,7 +121,7 @@ void BookRun::SetUp() {
   endOfLine_ = settings_.Number("EndofLineIndividuals=") != 0;
 
   // Everything that can refuse the run is checked before any file is written.
-  ValidatePageSettings(settings_);
+  ValidateDocumentSettings(BookFormat::kText, settings_);
   words_->LoadAbbreviationLists(dir_);
   const auto folder = MarkedDataFolder(settings_.Text());
   if (!folder) {
@@ -145,14 +149,13 @@ void BookRun::SetUp() {
 
   const Location location = ParseLocation(settings_.Get("Location="));
   printer_ = location.kind != 1;
-  codes_ = BuildPrinterCodes(settings_, !printer_);
   OpenBookOutput();
-  writer_ = std::make_unique<BookWriter>(settings_, codes_, status_);
-  writer_->SetBookOutput(bookOutput_.get());
-  if (printer_) writer_->WriteRaw(codes_.PrinterInit + codes_.PrinterSetup2);
-  index_ = std::make_unique<BookIndex>(status_, [this] { return writer_->PageNumber(); });
-
-  if (firstPageNumber) writer_->SetPageNumber(static_cast<int>(*firstPageNumber) - 1);
+  const BookTarget target{bookOutput_.get(), printer_, dir_, confirmBackPages_,
+                         firstPageNumber};
+  document_ = documentMaker_ ? documentMaker_(settings_, status_, target)
+                             : MakeBookDocument(BookFormat::kText, settings_, status_, target);
+  // The document gives every mention its page as it stores it.
+  index_ = std::make_unique<BookIndex>(status_, [] { return 0; });
 
   systemName_ = TrimRight(settings_.Get("Numbering="));
   system_ = NumberingSystemNamed(systemName_);
@@ -212,23 +215,24 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
   ResetWorkingFiles(false);
   index_->CreateIndexStore(InDir(kIndexStoreName));
   workFile_.Create(InDir(kWorkFileName));
-  backPages_ = std::make_unique<FileSink>(InDir(kPrintTmpName), "file of back pages");
-  writer_->SetBackPages(backPages_.get(),
-                        printer_ && settings_.Number("PrintonBothSidesofthePaper=") != 0);
+  mentioned_.reset();
 
   status_.Show("LABEL2", TimeText(CurrentTime()));
   status_.ShowWaitWindow(false);
-
-  const std::string title = settings_.Get("Title=");
-  if (!title.empty()) writer_->WriteTitlePage(title);
-  if (settings_.Number("IncludeIntroductory=") != 0) WriteIntroductoryText();
-  writer_->NewPage(0);
 
   workPosition_ = 0;
   const Rin rin = startList_[sectionPosition].rin;
   currentRin_ = rin;
   currentAncestors_.clear();
   current_ = words_->LoadPerson(rin);
+
+  document_->StartSection(SectionStart{static_cast<int>(sectionPosition) + 1, rin,
+                                       current_.givenNames + " " + current_.surname, index_.get()});
+  const std::string title = settings_.Get("Title=");
+  if (!title.empty()) document_->TitlePage(title);
+  if (settings_.Number("IncludeIntroductory=") != 0) WriteIntroductoryText();
+  document_->StartBody();
+
   if (system_ == NumberingSystem::kRinNumber) {
     systemNumber_ = std::to_string(rin);
     generationIndex_ = 1;
@@ -245,8 +249,8 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
     generationIndex_ = 1;
   }
 
-  index_->AddIndexEntry(rin, systemNumber_, current_.surname, current_.givenNames, current_.title,
-                current_.birthYear, current_.deathYear);
+  MarkMention(rin, systemNumber_, current_.surname, current_.givenNames, current_.title,
+              current_.birthYear, current_.deathYear);
 
   lastHeadingWord_.clear();
   generationsPrinted_ = 0;
@@ -254,21 +258,9 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
 
   if (GenerationLoop() == Result::kStopped) return Result::kStopped;
 
-  if (!PrintIndex(*index_, *writer_, settings_, status_, InDir(kIndexScratchName))) {
-    ResetWorkingFiles(true);
-    return Result::kStopped;
-  }
-  if (printer_ && settings_.Number("PrintonBothSidesofthePaper=") != 0) FinishTwoSided();
+  if (!document_->Index(*index_)) return Result::kStopped;
+  document_->EndSection();
   return Result::kFinished;
-}
-
-void BookRun::FinishTwoSided() {
-  backPages_->Close();
-  if (!confirmBackPages_()) return;
-  writer_->UseBookOutput();
-  for (const std::string& line : TextLines(ReadWholeFile(InDir(kPrintTmpName), "back pages"))) {
-    writer_->WriteRaw(line + std::string(kLineEnd));
-  }
 }
 
 void BookRun::WriteIntroductoryText() {
@@ -282,10 +274,7 @@ void BookRun::WriteIntroductoryText() {
   // A missing introductory text is simply left out.
   const auto path = FindFileNoCase(dir_, name);
   if (!path) return;
-  for (const std::string& line : TextLines(ReadWholeFile(*path, "introductory text"))) {
-    writer_->PrintBookLine(line, "", "", true, false, 80, false);
-  }
-  writer_->WriteRaw(std::string(1, kFormFeed));
+  document_->Introduction(TextLines(ReadWholeFile(*path, "introductory text")));
 }
 
 BookRun::Result BookRun::GenerationLoop() {
@@ -294,39 +283,31 @@ BookRun::Result BookRun::GenerationLoop() {
     const std::string word = GenerationWord(generationIndex_);
     if (word != lastHeadingWord_) {
       if (generationLimit_ != 0 && generationLimit_ == generationsPrinted_) break;
-      if (pageBreakPending_) writer_->EndPage(80, 0);
       const std::string heading = word + " GENERATION";
-      writer_->PrintBookLine(heading, codes_.NormalPitch + codes_.BoldOn,
-                             codes_.NormalPitch + codes_.BoldOff, true, false, 80, true);
+      document_->GenerationHeading(heading, generationsPrinted_ + 1, pageBreakPending_);
       status_.Show("LABEL6", heading);
       lastHeadingWord_ = word;
       ++generationsPrinted_;
     }
 
-    if (status_.StopRequested()) {
-      ResetWorkingFiles(true);
-      return Result::kStopped;
-    }
+    if (status_.StopRequested()) return Result::kStopped;
 
     std::string processing = current_.givenNames + " " + current_.surname;
     if (!current_.title.empty()) processing += ", " + current_.title + " ";
     processing += "-" + std::to_string(current_.rin);
     status_.Show("LABEL8", processing);
 
-    writer_->PrintBookLine(systemNumber_, "", "", true, false, 80, numberCentred_);
-    writer_->SetCurrentTypeCode(codes_.NormalPitch + codes_.SixLinesPerInch);
+    document_->StartEntry(
+        EntryStart{systemNumber_, currentRin_, generationsPrinted_, numberCentred_});
     WritePersonHeading(HeadingMode::kMain, currentRin_, 0);
     childrenListedSoFar_ = 0;
     WriteMarriages();
 
-    if (!writer_->EndedWithPeriod()) writer_->PrintBookLine(".", "", "", false, false, 80, false);
-    writer_->ClearEndedWithPeriod();
+    if (!endedWithPeriod_) WriteText(".");
 
     WriteNotes(currentRin_);
     WriteChildren(currentRin_);
-
-    writer_->SetCurrentTypeCode(codes_.NormalPitch + codes_.SixLinesPerInch);
-    writer_->PrintBookLine("", "", "", false, true, 80, false);
+    document_->EndEntry();
     pageBreakPending_ = settings_.Number("PageBreakAfterEachGeneration=") != 0;
 
     if (!TakeNextPerson()) break;
@@ -350,10 +331,30 @@ bool BookRun::TakeNextPerson() {
 }
 
 void BookRun::CloseBookOutput() {
-  writer_->UseBookOutput();
-  writer_->WriteRaw(codes_.PrinterInit);
+  document_->Close(true);
+  document_.reset();
   std::unique_ptr<ByteSink> output = std::move(bookOutput_);
   output->Close();
+}
+
+void BookRun::WritePhrase(const std::vector<TextRun>& phrase) {
+  std::string_view last;
+  for (const TextRun& run : phrase) {
+    if (!run.text.empty()) last = run.text;
+  }
+  endedWithPeriod_ = !last.empty() && last.back() == '.';
+  document_->WritePhrase(phrase);
+}
+
+void BookRun::WriteText(std::string_view text, TextStyle style, Rin person) {
+  WritePhrase({TextRun{std::string(text), style, person}});
+}
+
+void BookRun::MarkMention(Rin rin, const std::string& reference, const std::string& surname,
+                          const std::string& givenNames, const std::string& title, int birthYear,
+                          int deathYear) {
+  mentioned_.set(rin);
+  document_->Mark(IndexMark{rin, reference, surname, givenNames, title, birthYear, deathYear});
 }
 
 }  // namespace kindrex

@@ -2,6 +2,7 @@
 // book, one section per starting person, with its working files in the folder
 // of the settings file.
 #pragma once
+#include <bitset>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,15 +12,15 @@
 
 #include "common/run_status.h"
 #include "database/family_database.h"
+#include "document/book_document.h"
 #include "generator/book_words.h"
 #include "generator/child_line.h"
 #include "generator/numbering.h"
 #include "generator/start_list.h"
 #include "generator/work_file.h"
+#include "output/book_format.h"
 #include "output/book_index.h"
-#include "output/book_writer.h"
 #include "output/byte_sink.h"
-#include "output/printer_codes.h"
 #include "settings/settings.h"
 
 namespace kindrex {
@@ -30,9 +31,7 @@ std::optional<std::string> MarkedDataFolder(std::string_view settingsText);
 
 // The working files of a run, deleted at the start of every section and at
 // the end of the run.
-inline constexpr std::string_view kPrintTmpName = "Print.Tmp";
 inline constexpr std::string_view kIndexStoreName = "BookNdx.BDB";
-inline constexpr std::string_view kIndexScratchName = "Index.Tmp";
 
 // The ranges of the run's numbers: the first page number, and the limit on
 // the generations of a book (0 is no limit).
@@ -54,6 +53,12 @@ class BookRun {
   // Writes the whole book. Throws KindrexError with a message for the user
   // when the run cannot be made; no working file is left behind either way.
   Result GenerateBook();
+
+  // Makes the document the book is written to; by default the one of the
+  // book's format. Tests record the calls through it.
+  using DocumentMaker = std::function<std::unique_ptr<BookDocument>(
+      const Settings& settings, RunStatus& status, const BookTarget& target)>;
+  void UseDocumentMaker(DocumentMaker maker) { documentMaker_ = std::move(maker); }
 
   // Where the book went: the report file, or the printer port's name.
   const std::string& Destination() const { return destination_; }
@@ -89,9 +94,8 @@ class BookRun {
   // Child lines (child_line.cpp).
   Rin LoadChild(ChildEntry& entry, Rin rin);
   ChildLinePerson ChildLinePersonOf(Rin rin);
-  void WriteChildLine(const ChildEntry& entry, const std::string& label);
-  void WriteChildField(std::string_view label, std::string_view text, std::string_view onCode = "",
-                       std::string_view offCode = "");
+  void WriteChildLine(const ChildEntry& entry);
+  void WriteChildField(std::string_view label, std::string_view text);
   void WriteChildEvent(std::string_view label, std::string_view date, std::string_view place);
 
   // Notes (notes.cpp).
@@ -100,25 +104,28 @@ class BookRun {
   void WriteTaggedNotes(Rin rin);
   void FinishNoteItem(const std::string& item, const std::vector<std::string>& tags);
   void ReadExternalNotes(Rin rin);
-  void WriteNoteParagraph(std::string& text);
-  // Two-sided printing: asks for the paper to be turned over, then prints
-  // the held-back even pages.
-  void FinishTwoSided();
   void CloseBookOutput();
+
+  // What the generator hands to the document: a phrase, remembering whether
+  // the text so far ends with a period, and a mention of a person.
+  void WritePhrase(const std::vector<TextRun>& phrase);
+  void WriteText(std::string_view text, TextStyle style = TextStyle::kPlain, Rin person = 0);
+  void MarkMention(Rin rin, const std::string& reference, const std::string& surname,
+                   const std::string& givenNames, const std::string& title, int birthYear,
+                   int deathYear);
   std::filesystem::path InDir(std::string_view name) const;
 
   std::filesystem::path dir_;
   RunStatus& status_;
   std::function<bool()> confirmBackPages_;
+  DocumentMaker documentMaker_;
 
   Settings settings_;
   std::filesystem::path dataFolder_;
   FamilyDatabase database_;
   std::unique_ptr<BookWords> words_;
-  PrinterCodes codes_;
   std::unique_ptr<ByteSink> bookOutput_;
-  std::unique_ptr<FileSink> backPages_;
-  std::unique_ptr<BookWriter> writer_;
+  std::unique_ptr<BookDocument> document_;
   std::unique_ptr<BookIndex> index_;
   WorkFile workFile_;
   std::vector<EndOfLineRecord> startList_;
@@ -151,9 +158,8 @@ class BookRun {
   ParentIndexData parentIndex_[2];
   std::string pendingNoteText_;
   std::string externalNoteText_;
-  // Child lines: the layout of the current line.
-  int childIndent_ = 0;
-  int childWidth_ = 80;
+  bool endedWithPeriod_ = false;  // the last phrase written ends with "."
+  std::bitset<65536> mentioned_;  // the persons the section's index holds
   std::uint32_t workPosition_ = 0;
   std::string lastHeadingWord_;
   int generationsPrinted_ = 0;

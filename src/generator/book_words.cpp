@@ -96,4 +96,8 @@ std::string IdText(const IndividualRecord& individual) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
+std::string OrBlank(std::string_view text, std::size_t count) {
+  return text.empty() ? std::string(count, '_') : std::string(text);
+}
+
 }  // namespace kindrex

@@ -26,6 +26,9 @@ struct CurrentPerson {
   int deathYear = 0;
 };
 
+// The text, or `count` underscores (a blank to fill in by hand) when it is empty.
+std::string OrBlank(std::string_view text, std::size_t count);
+
 // The word, or the short form of the first entry of `list` that contains it.
 std::string AbbreviateWord(const std::vector<std::string>& list, const std::string& word);
 

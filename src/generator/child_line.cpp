@@ -53,34 +53,10 @@ Rin BookRun::LoadChild(ChildEntry& entry, Rin rin) {
   return child.NextSiblingRin;
 }
 
-void BookRun::WriteChildLine(const ChildEntry& entry, const std::string& label) {
-  std::string typeCode = codes_.ChildTypeCode;
-  childWidth_ = codes_.ChildLineWidth;
-  // Condensed child lines: the small pitch with its 132 characters a line.
-  if (settings_.Number("ChildPrintingCondensed=") != 0 && !codes_.codesOff) {
-    typeCode = codes_.SmallPitch + codes_.EightLinesPerInch;
-    childWidth_ = 132;
-  }
-  std::string lead = settings_.Number("ChildPrintingIndented=") != 0 ? "     " : "  ";
-  size_t markPosition = 1;
-  if (childWidth_ == 96) {
-    lead += std::string(8, ' ');
-    markPosition = 9;
-  } else if (childWidth_ == 132) {
-    lead += std::string(16, ' ');
-    markPosition = 17;
-  }
-  if (entry.Continues) lead[markPosition - 1] = '+';
-  childIndent_ = static_cast<int>(lead.size() + label.size() + 1);
-
-  writer_->SetCurrentTypeCode(typeCode);
-  writer_->PrintBookLine("", typeCode, "", false, false, childWidth_, false);
-  writer_->PrintBookLine(lead + label + " ", typeCode, "", true, false, childWidth_, false);
-
+void BookRun::WriteChildLine(const ChildEntry& entry) {
   const ChildLinePerson& child = entry.child;
-  writer_->AppendText("", child.givenNames, "", 5, "", codes_.ItalicOn, codes_.ItalicOff,
-                      childIndent_);
-  writer_->AppendText(" ", child.surname, "", 7, "", codes_.BoldOn, codes_.BoldOff, childIndent_);
+  WriteText(OrBlank(child.givenNames, 5), TextStyle::kGivenName, child.rin);
+  WritePhrase({{" "}, {OrBlank(child.surname, 7), TextStyle::kSurname, child.rin}});
   WriteChildField(",", child.title);
   WriteChildField("", child.annotation);
   if (entry.Continues) {
@@ -99,24 +75,21 @@ void BookRun::WriteChildLine(const ChildEntry& entry, const std::string& label) 
   if (settings_.Number("IncludeMRINinBook=") != 0 && entry.marriage != 0) {
     marker += " {MRIN:" + std::to_string(entry.marriage) + "},";
   }
-  auto write = [this](std::string_view text, std::string_view on = "", std::string_view off = "") {
-    writer_->PrintBookLine(text, on, off, false, false, childWidth_, false, childIndent_);
-  };
   bool markerWritten = true;
   if (!spouse.givenNames.empty()) {
-    write(marker + " ");
-    write(spouse.givenNames, codes_.ItalicOn, codes_.ItalicOff);
+    WriteText(marker + " ");
+    WriteText(spouse.givenNames, TextStyle::kGivenName, spouse.rin);
   } else if (!spouse.surname.empty()) {
-    write(marker + " _____");
+    WriteText(marker + " _____");
   } else if (blankSpouse > 0) {
-    write(marker + " _______");
+    WriteText(marker + " _______");
   } else {
     markerWritten = false;
   }
   if (!spouse.surname.empty()) {
-    write(" " + spouse.surname, codes_.BoldOn, codes_.BoldOff);
+    WritePhrase({{" "}, {spouse.surname, TextStyle::kSurname, spouse.rin}});
   } else if (blankSpouse != 0) {
-    write(" _______");
+    WriteText(" _______");
   }
   WriteChildField(",", spouse.title);
   WriteChildField("", spouse.annotation);
@@ -129,16 +102,12 @@ void BookRun::WriteChildLine(const ChildEntry& entry, const std::string& label) 
   }
 }
 
-void BookRun::WriteChildField(std::string_view label, std::string_view text,
-                              std::string_view onCode, std::string_view offCode) {
+void BookRun::WriteChildField(std::string_view label, std::string_view text) {
   if (!text.empty()) {
-    writer_->PrintBookLine(std::string(label) + " ", "", "", false, false, childWidth_, false,
-                           childIndent_);
-    writer_->PrintBookLine(TrimLeft(text), onCode, offCode, false, false, childWidth_, false,
-                           childIndent_);
+    WriteText(std::string(label) + " ");
+    WriteText(TrimLeft(text));
   } else if (settings_.Number("BlankLineifNoInfo=") > 0 && label.size() > 1) {
-    writer_->PrintBookLine(std::string(label) + " " + " ____ ___ _____ ________", "", "", false,
-                           false, childWidth_, false, childIndent_);
+    WriteText(std::string(label) + " " + " ____ ___ _____ ________");
   }
 }
 
@@ -152,9 +121,8 @@ void BookRun::WriteChildEvent(std::string_view label, std::string_view dateText,
   if (place.empty() && date.empty()) return;
   const std::string separator = !place.empty() && !date.empty() ? ", " : "";
   const bool dateFirst = settings_.Number("UseDateFirstinsteadofPlaceFirst=") != 0;
-  writer_->PrintBookLine(std::string(label) + " " +
-                             (dateFirst ? date + separator + place : place + separator + date),
-                         "", "", false, false, childWidth_, false, childIndent_);
+  WriteText(std::string(label) + " " +
+            (dateFirst ? date + separator + place : place + separator + date));
 }
 
 }  // namespace kindrex

@@ -36,10 +36,9 @@ void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& mar
   }
   if (marriage.HusbandRin == 0 || marriage.WifeRin == 0) return;
 
-  writer_->PrintBookLine("; married" + ordinalText + " ", "", "", false, false, 80, false);
-  if (!place.empty())
-    writer_->PrintBookLine(TrimLeft(place) + ", ", "", "", false, false, 80, false);
-  if (!date.empty()) writer_->PrintBookLine(TrimLeft(date) + ", ", "", "", false, false, 80, false);
+  WriteText("; married" + ordinalText + " ");
+  if (!place.empty()) WriteText(TrimLeft(place) + ", ");
+  if (!date.empty()) WriteText(TrimLeft(date) + ", ");
 
   Rin spouse = sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
   // A person of unknown sex may be the wife of the marriage: the spouse is
@@ -48,10 +47,10 @@ void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& mar
   current_ = words_->LoadPerson(spouse);
   const std::string role = std::string(current_.individual.Sex == 'F' ? "W" : "H") +
                            std::to_string(ordinal == 0 ? 1 : ordinal);
-  index_->AddIndexEntry(spouse, systemNumber_ + "=" + role, current_.surname, current_.givenNames,
-                        current_.title, current_.birthYear, current_.deathYear);
+  MarkMention(spouse, systemNumber_ + "=" + role, current_.surname, current_.givenNames,
+              current_.title, current_.birthYear, current_.deathYear);
   WritePersonHeading(HeadingMode::kSpouse, spouse, ordinal);
-  if (marriage.IsDivorced()) writer_->PrintBookLine(", divorced", "", "", false, false, 80, false);
+  if (marriage.IsDivorced()) WriteText(", divorced");
 }
 
 void BookRun::WriteChildren(Rin rin) {
@@ -74,39 +73,33 @@ void BookRun::WriteChildren(Rin rin) {
 void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRecord& marriage) {
   // The couple is named husband first; without a husband, the mother alone.
   const CurrentPerson headOfFamily = current_;
-  auto write = [this](std::string_view text, std::string_view on = "", std::string_view off = "") {
-    writer_->PrintBookLine(text, on, off, false, false, 80, false);
-  };
+  const Rin headRin = marriage.HusbandRin != 0 ? marriage.HusbandRin : marriage.WifeRin;
 
-  if (first || childrenListedSoFar_ == 0) {
-    writer_->AppendText("  ", headOfFamily.givenNames, " ", 5, "", codes_.ItalicOn,
-                        codes_.ItalicOff);
-  } else {
-    writer_->PrintBookLine("", "", "", true, false, 80, false);
-    writer_->PrintBookLine("", "", "", true, false, 80, false);
-    writer_->AppendText(std::string(10, ' '), headOfFamily.givenNames, " ", 5, "", codes_.ItalicOn,
-                        codes_.ItalicOff);
-  }
+  document_->StartChildren(first || childrenListedSoFar_ == 0);
+  WritePhrase({{OrBlank(headOfFamily.givenNames, 5), TextStyle::kGivenName, headRin}, {" "}});
   const std::string familySurname = headOfFamily.surname;
   if (marriage.HusbandRin != 0 && marriage.WifeRin != 0) {
-    const CurrentPerson wife = words_->LoadPerson(marriage.WifeRin);
-    if (!wife.givenNames.empty() || !wife.surname.empty() || !wife.title.empty()) write("and ");
+    const Rin wifeRin = marriage.WifeRin;
+    const CurrentPerson wife = words_->LoadPerson(wifeRin);
+    if (!wife.givenNames.empty() || !wife.surname.empty() || !wife.title.empty()) {
+      WriteText("and ");
+    }
     if (wife.givenNames.empty() && !wife.surname.empty()) {
-      write("_____", codes_.ItalicOn, codes_.ItalicOff);
-    } else {
-      writer_->AppendText("", wife.givenNames, "", 0, "", codes_.ItalicOn, codes_.ItalicOff);
+      WriteText("_____", TextStyle::kGivenName, wifeRin);
+    } else if (!wife.givenNames.empty()) {
+      WriteText(wife.givenNames, TextStyle::kGivenName, wifeRin);
     }
     if (!wife.surname.empty()) {
-      writer_->AppendText(" (", wife.surname, ") ", 0, " ", codes_.BoldOn, codes_.BoldOff);
+      WritePhrase({{" ("}, {wife.surname, TextStyle::kSurname, wifeRin}, {") "}});
     } else if (!wife.givenNames.empty()) {
-      write(" ");
+      WriteText(" ");
     }
     if (wife.givenNames.empty() && wife.surname.empty() && !wife.title.empty()) {
-      write(wife.title + " ");
+      WriteText(wife.title + " ", TextStyle::kPlain, wifeRin);
     }
   }
-  write(familySurname, codes_.BoldOn, codes_.BoldOff);
-  write(" had the following ");
+  WriteText(familySurname, TextStyle::kSurname, headRin);
+  WriteText(" had the following ");
 
   std::vector<ChildEntry> children;
   for (Rin child : database_.ChildrenOf(marriage)) {
@@ -114,7 +107,7 @@ void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRe
     LoadChild(children.back(), child);
   }
   const int n = static_cast<int>(children.size());
-  writer_->PrintBookLine(n == 1 ? "child:" : "children:", "", "", false, true, 80, false);
+  WriteText(n == 1 ? "child:" : "children:");
 
   const std::string prefix = numbering_->FormatParentNumber(systemNumber_, marriageCount);
   const bool lastGeneration = generationLimit_ != 0 && generationLimit_ == generationsPrinted_;
@@ -127,25 +120,29 @@ void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRe
     const Numbering::ChildNumbers numbers =
         numbering_->ChildNumber(prefix, ++k, child.rin, childrenListedSoFar_, child.annotation);
     record.number = numbers.stored.substr(0, kWorkNumberLength);
-    if (index_->IsIndexed(child.rin)) record.skipFlag = 'Y';
-    index_->AddIndexEntry(child.rin, record.number, child.surname, child.givenNames, child.title,
-                          child.birthYear, child.deathYear);
+    if (mentioned_.test(child.rin)) record.skipFlag = 'Y';
+    MarkMention(child.rin, record.number, child.surname, child.givenNames, child.title,
+                child.birthYear, child.deathYear);
     if (!entry.Continues || lastGeneration) {
       if (!entry.Continues) record.skipFlag = 'Y';
       const ChildLinePerson& spouse = entry.spouse;
       if (!spouse.givenNames.empty() || !spouse.surname.empty()) {
-        index_->AddIndexEntry(
-            spouse.rin, TrimRight(record.number) + (child.sex == 'F' ? "=H1" : "=W1"),
-            spouse.surname, spouse.givenNames, spouse.title, spouse.birthYear, spouse.deathYear);
+        MarkMention(spouse.rin, TrimRight(record.number) + (child.sex == 'F' ? "=H1" : "=W1"),
+                    spouse.surname, spouse.givenNames, spouse.title, spouse.birthYear,
+                    spouse.deathYear);
       }
     }
     record.ancestors = childAncestors_.substr(0, kWorkAncestorsLength);
     record.generation = static_cast<std::int16_t>(generationIndex_ + 1);
     workFile_.Append(record);
-    WriteChildLine(entry, TrimRight(numbers.label));
+    document_->StartChildItem(ChildItemStart{child.rin, entry.Continues,
+                                             record.skipFlag != 'Y' && !lastGeneration,
+                                             TrimRight(record.number), TrimRight(numbers.label)});
+    WriteChildLine(entry);
+    document_->EndChildItem();
   }
   childrenListedSoFar_ += n;
-  writer_->PrintBookLine("", "", codes_.AdultTypeCode, false, false, codes_.AdultLineWidth, false);
+  document_->EndChildren();
 }
 
 }  // namespace kindrex

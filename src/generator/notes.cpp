@@ -17,27 +17,27 @@ void BookRun::WriteNotes(Rin rin) {
   if (notes == 4 || notes == 5) {
     if (plain) {
       WritePlainNotes(rin);
-      WriteNoteParagraph(pendingNoteText_);
     } else {
       WriteTaggedNotes(rin);
     }
   }
   if (notes == 4 || notes == 6) {
     ReadExternalNotes(rin);
-    WriteNoteParagraph(externalNoteText_);
+    // The notes file continues the entry's text directly: its lines begin with a blank.
+    const std::string paragraph = TrimRight(externalNoteText_);
+    externalNoteText_.clear();
+    if (!paragraph.empty()) {
+      document_->StartNotes(NotesKind::kPlain, false);
+      document_->NoteText(paragraph);
+      document_->EndNotes();
+    }
   }
-}
-
-void BookRun::WriteNoteParagraph(std::string& text) {
-  const std::string paragraph = TrimRight(text);
-  text.clear();
-  if (!paragraph.empty()) writer_->PrintBookLine(paragraph, "", "", false, false, 80, false);
 }
 
 void BookRun::WritePlainNotes(Rin rin) {
   const IndividualRecord person = database_.ReadIndividual(rin);
   if (person.FirstNoteRef == 0) return;
-  writer_->PrintBookLine("  ", "", "", false, false, 80, false);
+  document_->StartNotes(NotesKind::kPlain, true);
   std::string word;
   int blanks = 0;
   int printable = 0;
@@ -49,8 +49,8 @@ void BookRun::WritePlainNotes(Rin rin) {
           word.append(static_cast<size_t>(blanks), ' ');
         } else if (blanks >= 3) {
           // A long run of blanks ends a paragraph.
-          writer_->PrintBookLine(pendingNoteText_ + word, "", "", false, true, 80, false);
-          writer_->PrintBookLine("     ", "", "", false, false, 80, false);
+          document_->NoteText(pendingNoteText_ + word);
+          document_->NoteParagraphBreak();
           pendingNoteText_.clear();
           word.clear();
         }
@@ -67,13 +67,17 @@ void BookRun::WritePlainNotes(Rin rin) {
     pendingNoteText_ += word;
     word.clear();
   }
+  const std::string paragraph = TrimRight(pendingNoteText_);
+  pendingNoteText_.clear();
+  if (!paragraph.empty()) document_->NoteText(paragraph);
+  document_->EndNotes();
 }
 
 void BookRun::WriteTaggedNotes(Rin rin) {
   const IndividualRecord person = database_.ReadIndividual(rin);
   if (person.FirstNoteRef == 0) return;
   const bool blankLines = settings_.Number("BlankLineBetweenNotes=") != 0;
-  if (blankLines) writer_->PrintBookLine("", "", "", true, false, 80, false);
+  document_->StartNotes(NotesKind::kTagged, blankLines);
 
   std::vector<std::string> tags;
   const std::string tagText = settings_.Get("TAGS=");
@@ -112,7 +116,7 @@ void BookRun::WriteTaggedNotes(Rin rin) {
     }
   }
   if (!item.empty()) FinishNoteItem(item, tags);
-  if (blankLines) writer_->PrintBookLine("", "", "", true, false, 80, false);
+  document_->EndNotes();
 }
 
 void BookRun::FinishNoteItem(const std::string& item, const std::vector<std::string>& tags) {
@@ -137,10 +141,7 @@ void BookRun::FinishNoteItem(const std::string& item, const std::vector<std::str
     default:
       break;
   }
-  const bool ownLine = settings_.Number("ReturnAfterEachTAG=") != 0;
-  // Items that run on are kept apart by a blank.
-  if (!ownLine && writer_->CurrentColumn() != 0) text.insert(0, 1, ' ');
-  writer_->PrintBookLine(text, "", "", ownLine, ownLine, 80, false);
+  document_->NoteItem(text, settings_.Number("ReturnAfterEachTAG=") != 0);
 }
 
 void BookRun::ReadExternalNotes(Rin rin) {

@@ -20,36 +20,36 @@ void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal)
   // A spouse's missing given names get their blank for any nonzero value; the
   // entry's own missing surname drops its codes only for a value above 0.
   const long blankSpouseSetting = settings_.Number("BlankLineforSpouseifNotKnown=");
-  const int nameIndent = settings_.Number("NumberAt=") == 10 ? 10 : 5;
   const CurrentPerson person = current_;
+  // The runs of a spouse's name name the spouse; the entry's own name needs no link.
+  const Rin named = spouse ? rin : 0;
 
   // Given names.
   if (!spouse) {
-    writer_->AppendText(std::string(static_cast<size_t>(nameIndent), ' '), person.givenNames, "",
-                        5, "", codes_.ItalicOn, codes_.ItalicOff);
+    WriteText(OrBlank(person.givenNames, 5), TextStyle::kGivenName);
   } else if (!person.givenNames.empty()) {
-    writer_->AppendText("", person.givenNames, "", 5, "", codes_.ItalicOn, codes_.ItalicOff);
+    WriteText(person.givenNames, TextStyle::kGivenName, named);
   } else if (blankSpouseSetting != 0 || !person.surname.empty()) {
-    writer_->PrintBookLine("_____", "", "", false, false, 80, false);
+    WriteText("_____");
   }
 
   // Surname.
   if (person.surname.empty() && !spouse && blankSpouseSetting > 0) {
-    writer_->PrintBookLine(" _______", "", "", false, false, 80, false);
+    WriteText(" _______");
   } else {
-    writer_->AppendText(" ", person.surname, "", 7, "", codes_.BoldOn, codes_.BoldOff);
+    WritePhrase({{" "}, {OrBlank(person.surname, 7), TextStyle::kSurname, named}});
   }
 
-  if (!person.title.empty()) writer_->AppendText(", ", person.title, "", 0, "", "", "");
+  if (!person.title.empty()) WriteText(", " + person.title);
 
   if (!spouse && settings_.Number("IncludeAncestors=") > 0) {
     const std::string ancestors = TrimRight(currentAncestors_);
-    if (!ancestors.empty()) writer_->AppendText(", (", ancestors, ")", 0, "", "", "");
+    if (!ancestors.empty()) WriteText(", (" + ancestors + ")");
     childAncestors_ = person.givenNames + (ancestors.empty() ? "" : ", " + ancestors);
   }
 
   const std::string annotation = RecordAnnotation(rin, IdText(person.individual));
-  if (!annotation.empty()) writer_->AppendText(", ", annotation, "", 0, "", "", "");
+  if (!annotation.empty()) WriteText(", " + annotation);
 
   parentIndex_[0] = parentIndex_[1] = ParentIndexData{};
   WriteParentsPhrase();
@@ -66,8 +66,8 @@ void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal)
     for (int i = 0; i < 2; ++i) {
       const ParentIndexData& parent = parentIndex_[i];
       if (parent.rin == 0) continue;
-      index_->AddIndexEntry(parent.rin, systemNumber_ + "=" + role + kinds[i], parent.surname,
-                    parent.givenNames, parent.title, parent.birthYear, parent.deathYear);
+      MarkMention(parent.rin, systemNumber_ + "=" + role + kinds[i], parent.surname,
+                  parent.givenNames, parent.title, parent.birthYear, parent.deathYear);
     }
   }
 
@@ -88,7 +88,7 @@ void BookRun::WriteParentsPhrase() {
   const char* relation = person.Sex == 'M'   ? ", son of "
                          : person.Sex == 'F' ? ", daughter of "
                                              : ", child of ";
-  writer_->PrintBookLine(relation, "", "", false, false, 80, false);
+  WriteText(relation);
 
   Rin father = 0, mother = 0;
   if (person.ParentsMrin != 0) {
@@ -101,11 +101,13 @@ void BookRun::WriteParentsPhrase() {
                            parent.title, parent.birthYear, parent.deathYear};
   };
 
+  Rin familyRin = 0;
   if (father != 0) {
     const CurrentPerson dad = words_->LoadPerson(father);
     WriteParentName(1, dad);
     record(0, dad);
     familySurname = dad.surname;
+    familyRin = father;
   } else if (blankParents) {
     WriteParentName(1, CurrentPerson{});
   }
@@ -114,32 +116,32 @@ void BookRun::WriteParentsPhrase() {
     const CurrentPerson mum = words_->LoadPerson(mother);
     const bool named = !mum.givenNames.empty() || !mum.surname.empty() || !mum.title.empty();
     if ((father != 0 || blankParents) && (named || blankParents)) {
-      writer_->PrintBookLine(" and ", "", "", false, false, 80, false);
+      WriteText(" and ");
     }
     WriteParentName(2, mum);
     record(1, mum);
   } else if (blankParents) {
-    writer_->PrintBookLine(" and ", "", "", false, false, 80, false);
+    WriteText(" and ");
     WriteParentName(2, CurrentPerson{});
   }
 
-  writer_->AppendText(" ", familySurname, "", 7, "", codes_.BoldOn, codes_.BoldOff);
+  WritePhrase({{" "}, {OrBlank(familySurname, 7), TextStyle::kSurname, familyRin}});
 }
 
 void BookRun::WriteParentName(int which, const CurrentPerson& parent) {
   const bool blankParents = settings_.Number("BlankLineforAnyParentnotKnown=") > 0;
-  const int blankCount = !parent.surname.empty() || blankParents ? 5 : 0;
-  writer_->AppendText("", parent.givenNames, "", blankCount, "", codes_.ItalicOn,
-                      codes_.ItalicOff);
+  const size_t blankCount = !parent.surname.empty() || blankParents ? 5 : 0;
+  const std::string given = OrBlank(parent.givenNames, blankCount);
+  if (!given.empty()) WriteText(given, TextStyle::kGivenName, parent.rin);
   if (which == 2) {
     if (!parent.surname.empty()) {
-      writer_->AppendText(" (", parent.surname, ")", 0, "", codes_.BoldOn, codes_.BoldOff);
+      WritePhrase({{" ("}, {parent.surname, TextStyle::kSurname, parent.rin}, {")"}});
     } else if (blankParents) {
-      writer_->PrintBookLine(" (_______)", "", "", false, false, 80, false);
+      WriteText(" (_______)");
     }
   }
-  if (parent.givenNames.empty() && parent.surname.empty()) {
-    writer_->AppendText("", parent.title, "", 0, "", "", "");
+  if (parent.givenNames.empty() && parent.surname.empty() && !parent.title.empty()) {
+    WriteText(parent.title, TextStyle::kPlain, parent.rin);
   }
 }
 
@@ -167,10 +169,10 @@ void BookRun::WriteEvent(std::string_view word, std::string_view preposition,
     datePart = " ____ ___ ____ ________";
   }
   const std::string separator = !place.empty() && !date.empty() ? "," : "";
-  const std::string phrase = ", " + std::string(word) +
-                             (dateFirst ? datePart + separator + placePart
-                                        : placePart + separator + datePart);
-  writer_->PrintBookLine(phrase, "", "", false, false, 80, false);
+  const std::string phrase =
+      ", " + std::string(word) +
+      (dateFirst ? datePart + separator + placePart : placePart + separator + datePart);
+  WriteText(phrase);
 }
 
 }  // namespace kindrex

@@ -12,7 +12,6 @@
 #include "common/run_status.h"
 #include "database/records.h"
 #include "document/book_document.h"
-#include "output/book_writer.h"
 #include "settings/settings.h"
 
 struct sqlite3;
@@ -25,8 +24,6 @@ inline constexpr std::size_t kBookNumberWidth = 79;
 inline constexpr std::size_t kSurnameWidth = 17;
 inline constexpr std::size_t kGivenNameWidth = 51;
 inline constexpr std::size_t kTitleWidth = 17;
-// Records of the formatted index lines in Index.Tmp.
-inline constexpr std::size_t kIndexLineLength = 80;
 
 struct IndexEntry {
   std::int32_t Order = 0;
@@ -79,16 +76,5 @@ class BookIndex {
   std::bitset<65536> indexed_;  // the RINs that have a row
   bool indexesBuilt_ = false;
 };
-
-// Prints the index pages of a section after its last generation: ends the
-// book's page, builds the lines in `scratchPath` (Index.Tmp) and prints them
-// in one or two columns. Returns false when Stop was pressed (the run must
-// then end at once).
-bool PrintIndex(BookIndex& index, BookWriter& writer, const Settings& settings,
-                RunStatus& status, const std::filesystem::path& scratchPath);
-
-// The index line of one entry for a column of `columnWidth` bytes.
-std::string IndexEntryLine(const IndexEntry& entry, const Settings& settings,
-                           const PrinterCodes& codes, int columnWidth);
 
 }  // namespace kindrex

@@ -1,5 +1,6 @@
 // Tests of the name index: the store, the entry lines and the index pages.
 #include "output/book_index.h"
+#include "output/text_index.h"
 
 #include <gtest/gtest.h>
 

@@ -329,12 +329,17 @@ std::string HtmlDocument::EntryId(Rin rin, int occurrence) const {
   return id;
 }
 
+std::string HtmlDocument::LocatorId(int locator) const {
+  return EntryId(static_cast<Rin>(locator & 0xFFFF), locator >> 16);
+}
+
 std::string HtmlDocument::TargetOf(Rin rin) const {
   if (hasEntry_.test(rin) || promised_.count(rin) != 0) return EntryId(rin);
   return {};
 }
 
 void HtmlDocument::StoreMark(const IndexMark& mark, int locator) {
+  if (firstMention_[mark.rin] == 0) firstMention_[mark.rin] = locator;
   if (section_.index != nullptr) section_.index->AddIndexEntry(mark, locator);
 }
 
@@ -487,13 +492,21 @@ void HtmlDocument::Mark(const IndexMark& mark) {
 void HtmlDocument::StartNotes(NotesKind kind, bool setApart) {
   CloseLink();
   notesSetApart_ = setApart;
-  if (!setApart) return;
+  notesKind_ = kind;
+  notesPending_ = setApart;
+}
+
+void HtmlDocument::EnsureNotes() {
+  if (!notesPending_) return;
+  notesPending_ = false;
   CloseInside(Element::kEntry);
-  Open(Element::kNotes,
-       kind == NotesKind::kTagged ? "<div class=\"notes tagged\">\n" : "<div class=\"notes\">\n");
+  Open(Element::kNotes, notesKind_ == NotesKind::kTagged ? "<div class=\"notes tagged\">\n"
+                                                         : "<div class=\"notes\">\n");
 }
 
 void HtmlDocument::NoteText(std::string_view text) {
+  if (text.empty()) return;
+  EnsureNotes();
   EnsureText();
   PutText(text);
 }
@@ -505,6 +518,7 @@ void HtmlDocument::NoteParagraphBreak() {
 
 void HtmlDocument::NoteItem(std::string_view text, bool ownLine) {
   CloseLink();
+  EnsureNotes();
   const bool runsOn = !open_.empty() && open_.back() == Element::kParagraph;
   if (ownLine && runsOn) CloseTop();
   EnsureText();
@@ -515,6 +529,7 @@ void HtmlDocument::NoteItem(std::string_view text, bool ownLine) {
 
 void HtmlDocument::EndNotes() {
   CloseLink();
+  notesPending_ = false;
   if (notesSetApart_) CloseThrough(Element::kNotes);
 }
 
@@ -538,6 +553,10 @@ void HtmlDocument::StartChildItem(const ChildItemStart& child) {
   } else if (child.entryFollows) {
     promised_.emplace(child.rin, child.number);
     target = EntryId(child.rin);
+  } else if (child.continues && firstMention_[child.rin] != 0 &&
+             firstMention_[child.rin] != entryLocator_) {
+    // Named before (as a spouse), the child's family is told in that entry.
+    target = LocatorId(firstMention_[child.rin]);
   }
   Open(Element::kItem, "<li><span class=\"mark\">");
   if (child.continues) Put(target.empty() ? "+" : "<a href=\"#" + target + "\">+</a>");
@@ -645,7 +664,7 @@ bool HtmlDocument::Index(BookIndex& index) {
     if (reference.find('=') == std::string::npos && hasEntry_.test(rin)) {
       target = EntryId(rin);
     } else if (row.PageNumber > 0) {
-      target = EntryId(static_cast<Rin>(row.PageNumber & 0xFFFF), row.PageNumber >> 16);
+      target = LocatorId(row.PageNumber);
     }
     if (target.empty()) {
       line.refs += Escaped(reference);
@@ -696,6 +715,7 @@ void HtmlDocument::EndSection() {
   extraEntries_.clear();
   promised_.clear();
   generationIds_.reset();
+  std::fill(firstMention_.begin(), firstMention_.end(), 0);
   entryRin_ = 0;
   entryLocator_ = 0;
   Flush();

@@ -92,10 +92,14 @@ class HtmlDocument : public BookDocument {
   // The id of the entry of `rin` (`occurrence` 0 for its first entry in the
   // section), with the prefix of the section.
   std::string EntryId(Rin rin, int occurrence = 0) const;
+  // The id of the entry that a locator of the index stands for.
+  std::string LocatorId(int locator) const;
   // The id a link to `rin` goes to: its entry, written or promised; empty
   // when it has none.
   std::string TargetOf(Rin rin) const;
   void StoreMark(const IndexMark& mark, int locator);
+  // Opens the block of notes that StartNotes announced, once text comes.
+  void EnsureNotes();
 
   const Settings& settings_;
   ByteSink& sink_;
@@ -114,10 +118,16 @@ class HtmlDocument : public BookDocument {
   std::unordered_map<Rin, int> extraEntries_;      // further entries of a RIN, rarely any
   std::unordered_map<Rin, std::string> promised_;  // linked before their entry: RIN -> number
   std::vector<IndexMark> marksBeforeEntry_;
+  // Per RIN, the locator of the entry that first mentions the person; a
+  // child who goes on but gets no entry of its own (it was named before,
+  // as a spouse) goes on there.
+  std::vector<int> firstMention_ = std::vector<int>(65536, 0);
   std::bitset<64> generationIds_;
   Rin linkTarget_ = 0;        // the person of the open link
   std::string pendingSpace_;  // blanks held back while a link may go on
   bool notesSetApart_ = false;
+  NotesKind notesKind_ = NotesKind::kPlain;
+  bool notesPending_ = false;  // set-apart notes announced, not yet opened
 };
 
 }  // namespace kindrex

@@ -1,6 +1,8 @@
 // The poppler tools (pdfinfo, pdffonts, pdftotext, pdftoppm) as the tests of
 // the PDF book use them.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,74 @@ inline double InkedFraction(const TempDir& dir, const std::filesystem::path& pdf
   std::size_t dark = 0;
   for (unsigned char v : pixels) dark += v < maxValue / 2;
   return static_cast<double>(dark) / static_cast<double>(pixels.size());
+}
+
+// A word of a page as pdftotext places it, in points from the page's top left.
+struct PdfWord {
+  std::string text;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+struct PdfPage {
+  double width = 0, height = 0;
+  std::vector<PdfWord> words;
+};
+
+inline double AttributeOf(const std::string& tag, const std::string& name) {
+  const std::size_t at = tag.find(" " + name + "=\"");
+  return at == std::string::npos ? 0 : std::stod(tag.substr(at + name.size() + 3));
+}
+
+// The words of every page with their boxes (pdftotext -bbox).
+inline std::vector<PdfPage> PdfWords(const std::filesystem::path& pdf) {
+  const std::string html = RunTool("pdftotext -bbox " + Quoted(pdf) + " -");
+  std::vector<PdfPage> pages;
+  for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    const std::size_t end = html.find('>', at);
+    if (end == std::string::npos) break;
+    const std::string tag = html.substr(at, end - at + 1);
+    if (tag.rfind("<page ", 0) == 0) {
+      pages.push_back({AttributeOf(tag, "width"), AttributeOf(tag, "height"), {}});
+    } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
+      const std::size_t close = html.find("</word>", end);
+      std::string text = html.substr(end + 1, close - end - 1);
+      for (const auto& [entity, c] : {std::pair<std::string, std::string>{"&amp;", "&"},
+                                      {"&lt;", "<"},
+                                      {"&gt;", ">"},
+                                      {"&quot;", "\""}}) {
+        for (std::size_t e; (e = text.find(entity)) != std::string::npos;) {
+          text.replace(e, entity.size(), c);
+        }
+      }
+      pages.back().words.push_back({text, AttributeOf(tag, "xMin"), AttributeOf(tag, "yMin"),
+                                    AttributeOf(tag, "xMax"), AttributeOf(tag, "yMax")});
+    }
+  }
+  return pages;
+}
+
+// The lines of words of a page (or of the words left of / right of `splitX`),
+// top to bottom, each left to right.
+inline std::vector<std::vector<PdfWord>> LinesOf(std::vector<PdfWord> words) {
+  std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+    return a.yMax != b.yMax ? a.yMax < b.yMax : a.xMin < b.xMin;
+  });
+  std::vector<std::vector<PdfWord>> lines;
+  for (const PdfWord& word : words) {
+    if (lines.empty() || std::abs(lines.back().front().yMax - word.yMax) > 2) lines.emplace_back();
+    lines.back().push_back(word);
+  }
+  for (auto& line : lines) {
+    std::sort(line.begin(), line.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+  }
+  return lines;
+}
+
+inline std::string LineText(const std::vector<PdfWord>& line) {
+  std::string text;
+  for (const PdfWord& word : line) text += (text.empty() ? "" : " ") + word.text;
+  return text;
 }
 
 }  // namespace kindrex::testing

@@ -171,17 +171,41 @@ struct Paragraph {
   std::string text;  // UTF-8
   std::vector<Span> spans;
   std::vector<std::pair<std::size_t, IndexMark>> marks;  // at byte offsets of text
+  std::vector<std::pair<std::size_t, Rin>> named;        // where the runs naming persons begin
   bool indentFirstLine = true;
   double spaceBefore = 0;
   ChildItemStart child;
 
-  void Append(std::string_view utf8, Emphasis emphasis = Emphasis::kNone) {
+  void Append(std::string_view utf8, Emphasis emphasis = Emphasis::kNone, Rin person = 0) {
     const std::size_t start = text.size();
     text += utf8;
     if (emphasis != Emphasis::kNone && !utf8.empty())
       spans.push_back({start, text.size(), emphasis});
+    if (person != 0 && !utf8.empty()) named.emplace_back(start, person);
+  }
+
+  // Where the mention `mark` at `offset` stands: at the first name of its
+  // person from there on (a child line is marked before its text), else at
+  // the offset itself.
+  std::size_t MarkOffset(std::size_t offset, const IndexMark& mark) const {
+    for (const auto& [start, person] : named) {
+      if (start >= offset && person == mark.rin) return start;
+    }
+    return offset;
   }
 };
+
+// The columns of a child's label: the child's number as the line shows it,
+// and the roman numeral that follows it under the register systems.
+std::pair<std::string, std::string> LabelColumns(const ChildItemStart& child) {
+  const std::string label = TrimText(child.label);
+  const std::string number = TrimText(child.number);
+  if (!number.empty() && label.size() > number.size() + 1 &&
+      label.compare(0, number.size(), number) == 0 && label[number.size()] == ' ') {
+    return {number, TrimText(label.substr(number.size()))};
+  }
+  return {label, ""};
+}
 
 struct LineBox {
   double top = 0, height = 0, baseline = 0, x = 0, width = 0;
@@ -273,12 +297,7 @@ class PdfDocument::Typesetter {
     titleFont_ = MakeFont(adultSize_ * 2);
     headingFont_ = MakeFont(adultSize_ * 1.1);
 
-    if (settings.Number("EndofLineIndividuals=") == 0 &&
-        settings.Flag("SelectStartingPageNumber=") != 0) {
-      pageNumber_ = static_cast<int>(
-                        NumberAtStart(TrimRight(settings.FlagText("SelectStartingPageNumber=")))) -
-                    1;
-    }
+    if (options.firstPageNumber) pageNumber_ = static_cast<int>(*options.firstPageNumber) - 1;
   }
 
   ~Typesetter() {
@@ -291,7 +310,7 @@ class PdfDocument::Typesetter {
   // The book's calls.
 
   void StartSection(const SectionStart& section) {
-    FinishParagraph();
+    FinishBlocks();
     index_ = section.index;
     sectionName_ = BookText(section.startingName);
     sectionOutline_ = -1;
@@ -360,7 +379,7 @@ class PdfDocument::Typesetter {
   }
 
   void GenerationHeading(std::string_view text, int, bool newPage) {
-    FinishParagraph();
+    FinishBlocks();
     if (newPage && pageOpen_ && !PageEmpty()) {
       FlushPending();
       BeginPage(PageKind::kBody);
@@ -371,7 +390,7 @@ class PdfDocument::Typesetter {
   }
 
   void StartEntry(const EntryStart& entry) {
-    FinishParagraph();
+    FinishBlocks();
     Paragraph p;
     p.kind = ParagraphKind::kEntry;
     if (entry.numberCentred) {
@@ -392,7 +411,9 @@ class PdfDocument::Typesetter {
 
   void WritePhrase(const std::vector<TextRun>& phrase) {
     Paragraph& p = OpenParagraph(ParagraphKind::kNote);
-    for (const TextRun& run : phrase) p.Append(BookText(run.text), EmphasisOf(run.style));
+    for (const TextRun& run : phrase) {
+      p.Append(BookText(run.text), EmphasisOf(run.style), run.person);
+    }
   }
 
   void Mark(const IndexMark& mark) {
@@ -428,7 +449,7 @@ class PdfDocument::Typesetter {
   void EndNotes() { FinishParagraph(); }
 
   void StartChildren(bool) {
-    FinishParagraph();
+    FinishBlocks();
     Paragraph& p = OpenParagraph(ParagraphKind::kChildrenIntro);
     p.spaceBefore = kLine / 2;
   }
@@ -437,11 +458,14 @@ class PdfDocument::Typesetter {
     FinishParagraph();
     Paragraph& p = OpenParagraph(ParagraphKind::kChild);
     p.child = child;
+    // The marks made before the line name the child and the spouse on it.
+    for (IndexMark& mark : pendingMarks_) p.marks.emplace_back(0, std::move(mark));
+    pendingMarks_.clear();
   }
 
   void EndChildItem() { FinishParagraph(); }
-  void EndChildren() { FinishParagraph(); }
-  void EndEntry() { FinishParagraph(); }
+  void EndChildren() { FinishBlocks(); }
+  void EndEntry() { FinishBlocks(); }
 
   bool Index(BookIndex& index) {
     FlushAll();
@@ -730,7 +754,7 @@ class PdfDocument::Typesetter {
     SetBlock block = MakeBlock(std::move(layout), x);
     block.spaceBefore = p.spaceBefore;
     for (const auto& [offset, mark] : p.marks) {
-      block.marks.emplace_back(LineOfIndex(block, offset), mark);
+      block.marks.emplace_back(LineOfIndex(block, p.MarkOffset(offset, mark)), mark);
     }
     return block;
   }
@@ -754,28 +778,62 @@ class PdfDocument::Typesetter {
     return block;
   }
 
-  // A child's line: the "+" mark, the number and the label in right-aligned
-  // columns, the text hanging beside them.
-  SetBlock ChildBlock(const Paragraph& p) {
+  // The lines of a children list: the "+" mark, the child's number and the
+  // roman numeral in columns, right-aligned and as wide as the list needs,
+  // and the text hanging beside them.
+  void SubmitChildren() {
+    if (children_.empty()) return;
+    std::vector<Paragraph> list = std::move(children_);
+    children_.clear();
     const double em = childSize_;
-    const double numberRight = em * 5, labelRight = em * 7.5, textX = em * 8.2;
-    Paragraph text = p;
-    text.indentFirstLine = false;
-    SetBlock block = SetParagraphBlock(text, childFont_.get(), PANGO_ALIGN_LEFT, false, textX);
-    if (p.child.continues) {
-      block.extras.push_back({0, em * 1.2, LineLayout("+", childFont_.get(), Emphasis::kNone)});
+    const double gap = em * 0.5;
+    const Layout& plus = CachedLayout("+", childFont_.get());
+    struct Columns {
+      Layout number, numeral;
+    };
+    std::vector<Columns> columns;
+    double numberWidth = LineWidth(CachedLayout("00", childFont_.get()));
+    double numeralWidth = 0;
+    for (const Paragraph& p : list) {
+      const auto [number, numeral] = LabelColumns(p.child);
+      Columns c;
+      if (!number.empty()) {
+        c.number = LineLayout(BookText(number), childFont_.get(), Emphasis::kNone);
+        numberWidth = std::max(numberWidth, LineWidth(c.number));
+      }
+      if (!numeral.empty()) {
+        c.numeral = CachedLayout(numeral, childFont_.get());
+        numeralWidth = std::max(
+            {numeralWidth, LineWidth(c.numeral), LineWidth(CachedLayout("iii", childFont_.get()))});
+      }
+      columns.push_back(std::move(c));
     }
-    if (!p.child.number.empty()) {
-      Layout number = LineLayout(BookText(p.child.number), childFont_.get(), Emphasis::kNone);
-      const double width = LineWidth(number);
-      block.extras.push_back({0, std::max(em * 2.2, numberRight - width), std::move(number)});
+    const double markX = adultSize_ * 1.5;
+    const double numberRight = markX + LineWidth(plus) + gap + numberWidth;
+    const double numeralRight = numberRight + (numeralWidth > 0 ? gap + numeralWidth : 0);
+    const double textX = numeralRight + gap * 1.5;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Paragraph& p = list[i];
+      p.indentFirstLine = false;
+      SetBlock block = SetParagraphBlock(p, childFont_.get(), PANGO_ALIGN_LEFT, false, textX);
+      if (p.child.continues) block.extras.push_back({0, markX, plus});
+      if (columns[i].number.get() != nullptr) {
+        const double width = LineWidth(columns[i].number);
+        block.extras.push_back({0, numberRight - width, std::move(columns[i].number)});
+      }
+      if (columns[i].numeral.get() != nullptr) {
+        const double width = LineWidth(columns[i].numeral);
+        block.extras.push_back({0, numeralRight - width, columns[i].numeral});
+      }
+      Submit(std::move(block));
     }
-    if (!p.child.label.empty()) {
-      Layout label = LineLayout(BookText(p.child.label), childFont_.get(), Emphasis::kNone);
-      const double width = LineWidth(label);
-      block.extras.push_back({0, labelRight - width, std::move(label)});
-    }
-    return block;
+  }
+
+  // A layout of one short text that repeats (a mark, a roman numeral), made once.
+  const Layout& CachedLayout(const std::string& text, const PangoFontDescription* font) {
+    auto [it, added] = cachedLayouts_.try_emplace({text, font});
+    if (added) it->second = LineLayout(text, font, Emphasis::kNone);
+    return it->second;
   }
 
   SetBlock SurnameHeading(const std::string& surname, const IndexStyle& style, bool first) {
@@ -875,13 +933,13 @@ class PdfDocument::Typesetter {
       for (auto& [offset, mark] : p.marks) pendingMarks_.push_back(mark);
       return;
     }
-    SetBlock block;
     if (p.kind == ParagraphKind::kChild) {
-      block = ChildBlock(p);
-    } else {
-      block = SetParagraphBlock(p, adultFont_.get(), PANGO_ALIGN_LEFT, true, 0);
-      block.keepWithNext = p.kind == ParagraphKind::kChildrenIntro;
+      // A children list is set as a whole, so that its columns align.
+      children_.push_back(std::move(p));
+      return;
     }
+    SetBlock block = SetParagraphBlock(p, adultFont_.get(), PANGO_ALIGN_LEFT, true, 0);
+    block.keepWithNext = p.kind == ParagraphKind::kChildrenIntro;
     Submit(std::move(block));
   }
 
@@ -918,8 +976,14 @@ class PdfDocument::Typesetter {
   }
 
   void FlushAll() {
-    FinishParagraph();
+    FinishBlocks();
     FlushPending();
+  }
+
+  // Ends the open paragraph and sets the children list it may close.
+  void FinishBlocks() {
+    FinishParagraph();
+    SubmitChildren();
   }
 
   void ResolvePendingMarks() {
@@ -1002,6 +1066,7 @@ class PdfDocument::Typesetter {
   double adultSize_ = 12, childSize_ = 12;
   Font adultFont_, childFont_, smallFont_, titleFont_, headingFont_;
   std::map<int, Layout> leaders_;
+  std::map<std::pair<std::string, const PangoFontDescription*>, Layout> cachedLayouts_;
   double dotWidth_ = 0;
 
   // The page: margins, the frame of the text, the header and footer lines.
@@ -1026,6 +1091,7 @@ class PdfDocument::Typesetter {
   int sectionOutline_ = -1;
   NotesKind notesKind_ = NotesKind::kPlain;
   std::optional<Paragraph> paragraph_;
+  std::vector<Paragraph> children_;  // the lines of the children list being written
   std::vector<SetBlock> pending_;
   std::vector<IndexMark> pendingMarks_;
 };

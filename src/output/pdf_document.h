@@ -5,6 +5,7 @@
 // output, so memory stays flat in the size of the book.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,7 +58,8 @@ int LinesForFrame(int fit, int remaining, bool started, bool frameEmpty);
 int UnknownGlyphCount(std::string_view text);
 
 struct PdfOptions {
-  std::string paper;  // empty: the system's paper
+  std::string paper;                    // empty: the system's paper
+  std::optional<long> firstPageNumber;  // the number of the first numbered page; none: 1
 };
 
 class PdfDocument : public BookDocument {

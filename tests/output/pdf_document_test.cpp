@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -115,6 +116,7 @@ struct ScriptOptions {
   int stopAfter = 0;  // entries written before Stop; 0: the whole book
   std::string title;
   std::vector<std::string> introduction;
+  std::optional<long> firstPage;  // the number of the first numbered page
 };
 
 // Writes the scripted book through `document`; returns false when stopped.
@@ -202,7 +204,7 @@ BuiltBook BuildBook(const TempDir& dir, const Settings& settings, const ScriptOp
   book.pdf = dir.path() / name;
   FileSink sink(book.pdf, "the PDF book");
   {
-    PdfDocument document(settings, sink, status, {"letter"});
+    PdfDocument document(settings, sink, status, {"letter", options.firstPage});
     book.finished = WriteScriptedBook(document, index, options);
     document.Close(book.finished);
   }
@@ -296,22 +298,22 @@ TEST(PdfDocumentTest, EveryCitedPageHoldsThePerson) {
   struct Case {
     const char* columns;
     bool centred;
-    const char* startPage;
+    int firstPage;
   };
-  for (const Case& c : {Case{"1", true, "0,"}, Case{"2", false, "1,7"}}) {
+  for (const Case& c : {Case{"1", true, 1}, Case{"2", false, 7}}) {
     TempDir dir;
     const Settings settings = SettingsWith({{"IndexColumns=", c.columns},
                                             {"IndexType=", "8"},
                                             {"IncludePrintControlCodes=", "1"},
                                             {"Index-UseDotLeaders=", "1"},
-                                            {"SelectStartingPageNumber=", c.startPage},
                                             {"Header=", "1,The Ashworth Family"}});
     ScriptOptions options;
     options.persons = 300;
     options.centredNumbers = c.centred;
+    options.firstPage = c.firstPage;
     BuiltBook book = BuildBook(dir, settings, options, std::string("cited") + c.columns + ".pdf");
     const std::vector<std::string> pages = PdfPageTexts(book.pdf);
-    const int firstNumber = c.startPage[0] == '1' ? 7 : 1;
+    const int firstNumber = c.firstPage;
     const std::size_t indexPage =
         std::find_if(pages.begin(), pages.end(),
                      [](const auto& page) {

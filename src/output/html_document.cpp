@@ -47,11 +47,11 @@ p.number{font-weight:bold;text-align:center;margin:0 0 .2em;font-variant-numeric
 ol.children{display:table;list-style:none;margin:.3em 0 0;padding:0}
 ol.children li{display:table-row}
 ol.children li>span{display:table-cell;vertical-align:baseline;padding:.12em .5em .12em 0}
-ol.children .mark{min-width:1em;text-align:center;font-weight:bold}
+ol.children .mark{width:1.2em;text-align:center;font-weight:bold}
 ol.children .mark a{color:var(--accent);text-decoration:none}
-ol.children .n{text-align:right;white-space:nowrap;font-variant-numeric:lining-nums tabular-nums}
-ol.children .r{text-align:right;white-space:nowrap;font-style:italic;color:var(--muted)}
-ol.children span.r:empty{padding:0}
+ol.children .n{width:1.8em;text-align:right;white-space:nowrap;font-variant-numeric:lining-nums tabular-nums}
+ol.children .r{width:1.9em;text-align:right;white-space:nowrap;font-style:italic;color:var(--muted)}
+ol.children span.r:empty{width:0;padding:0}
 ol.children .line{overflow-wrap:anywhere;padding-right:0}
 .index h2{font-size:1.05em;letter-spacing:.2em;text-transform:uppercase;text-align:center;margin:3em 0 1.5em}
 .index .names{column-gap:2.5em}
@@ -506,6 +506,18 @@ void HtmlDocument::EnsureNotes() {
 
 void HtmlDocument::NoteText(std::string_view text) {
   if (text.empty()) return;
+  if (noteBreakPending_) {
+    // Notes typed or imported line by line break where the line ended: a
+    // line that starts with a small letter goes on with the sentence of the
+    // line before, any other starts a paragraph.
+    noteBreakPending_ = false;
+    const auto first = static_cast<unsigned char>(text.front());
+    if (UpperCodePage(first) != first) {
+      Put(" ");
+    } else if (open_.back() == Element::kParagraph) {
+      CloseTop();
+    }
+  }
   EnsureNotes();
   EnsureText();
   PutText(text);
@@ -513,11 +525,12 @@ void HtmlDocument::NoteText(std::string_view text) {
 
 void HtmlDocument::NoteParagraphBreak() {
   CloseLink();
-  if (!open_.empty() && open_.back() == Element::kParagraph) CloseTop();
+  noteBreakPending_ = !open_.empty() && open_.back() == Element::kParagraph;
 }
 
 void HtmlDocument::NoteItem(std::string_view text, bool ownLine) {
   CloseLink();
+  noteBreakPending_ = false;
   EnsureNotes();
   const bool runsOn = !open_.empty() && open_.back() == Element::kParagraph;
   if (ownLine && runsOn) CloseTop();
@@ -530,6 +543,7 @@ void HtmlDocument::NoteItem(std::string_view text, bool ownLine) {
 void HtmlDocument::EndNotes() {
   CloseLink();
   notesPending_ = false;
+  noteBreakPending_ = false;
   if (notesSetApart_) CloseThrough(Element::kNotes);
 }
 

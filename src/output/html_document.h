@@ -127,7 +127,8 @@ class HtmlDocument : public BookDocument {
   std::string pendingSpace_;  // blanks held back while a link may go on
   bool notesSetApart_ = false;
   NotesKind notesKind_ = NotesKind::kPlain;
-  bool notesPending_ = false;  // set-apart notes announced, not yet opened
+  bool notesPending_ = false;      // set-apart notes announced, not yet opened
+  bool noteBreakPending_ = false;  // a break in the notes' paragraph, not yet made
 };
 
 }  // namespace kindrex

@@ -162,7 +162,8 @@ void ExpectSoundBook(const std::string& html) {
 class HtmlBookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PersonSpec john = Person("John", "SMITH", 'M', "Farmer.     Moved to Z\x81rich in 1890.");
+    PersonSpec john = Person("John", "SMITH", 'M',
+                             "Farmer at the mill.     Moved to Z\x81rich with     his family.");
     john.birthDate = MakeDate(1850);
     john.birthPlace = {"Z\x81rich", "", "", ""};
     john.deathDate = MakeDate(1921);
@@ -282,17 +283,18 @@ TEST_F(HtmlBookTest, CodePage437TextIsUnicode) {
   const std::string html = Book({{"Notes=", "5"}});
   ExpectSoundBook(html);
   for (const char* text : {"born Z\xC3\xBCrich, 1850", "<i>Zo\xC3\xAB</i> <b>M\xC3\x9CLLER</b>",
-                           "<h3>M\xC3\x9CLLER</h3>", "Moved to Z\xC3\xBCrich in 1890."}) {
+                           "<h3>M\xC3\x9CLLER</h3>", "Moved to Z\xC3\xBCrich with his family."}) {
     EXPECT_NE(html.find(text), std::string::npos) << text;
   }
 }
 
-// Notes come as paragraphs of their own; a note of nothing but blanks makes
-// no empty block.
+// Notes come as paragraphs of their own, a line that starts with a small
+// letter going on with the sentence before it; a note of nothing but blanks
+// makes no empty block.
 TEST_F(HtmlBookTest, NotesMakeParagraphsAndEmptyNotesNothing) {
   const std::string html = Book({{"Notes=", "5"}});
-  EXPECT_NE(html.find("<div class=\"notes\">\n<p>Farmer.</p>\n<p>Moved to Z\xC3\xBCrich in "
-                      "1890.</p>\n</div>\n"),
+  EXPECT_NE(html.find("<div class=\"notes\">\n<p>Farmer at the mill.</p>\n<p>Moved to "
+                      "Z\xC3\xBCrich with his family.</p>\n</div>\n"),
             std::string::npos);
   EXPECT_EQ(Pieces(html, "<div class=\"notes", "</div>").size(), 1u);
   EXPECT_EQ(html.find("<p></p>"), std::string::npos);

@@ -36,39 +36,80 @@ std::vector<std::string_view> Views(const std::vector<std::string>& texts) {
   return {texts.begin(), texts.end()};
 }
 
-// The tag list: a drop-down list whose entries change, and in which the space
-// bar flips the mark of the selected entry.
-class TagList final : public finalcut::FComboBox {
+// The tag list: every tag on a row of its own with its mark, several rows
+// at a time under the title "Sele&ct TAGS", whose access key moves the focus
+// here. The arrows move, the space bar flips the mark of the highlighted
+// tag; Enter and Esc belong to the dialog.
+class TagList final : public finalcut::FListBox {
  public:
-  explicit TagList(finalcut::FWidget* parent) : finalcut::FComboBox(parent) {
-    unsetShadow();
-    setEditable(false);
+  TagList(const FString& title, finalcut::FWidget* parent)
+      : finalcut::FListBox(parent), title_(title) {
+    finalcut::setHotkeyViaString(this, title_);
   }
   std::function<void()> onSpace;
 
-  // Shows `entries` (code page text) with entry `selected`, or none.
+  // Shows `entries` (code page text) with entry `selected` highlighted;
+  // the same number of entries keeps the rows where they were.
   void Show(const std::vector<std::string>& entries, std::optional<std::size_t> selected) {
-    clear();
-    // Each entry carries its index (a copy: the list keeps what it is given).
-    for (std::size_t i = 0; i < entries.size(); ++i) insert(ScreenText(entries[i]), std::size_t{i});
-    if (selected && *selected < entries.size()) {
-      setCurrentItem(*selected + 1);
-      setText(ScreenText(entries[*selected]));
+    if (entries.size() == getCount()) {
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        getItem(i + 1).setText(ScreenText(entries[i]));
+    } else {
+      clear();
+      for (const std::string& entry : entries) insert(ScreenText(entry));
     }
+    if (selected && *selected < entries.size()) setCurrentItem(*selected + 1);
     redraw();
+  }
+  // The highlighted entry, counted from 0.
+  std::optional<std::size_t> Highlighted() const {
+    if (currentItem() == 0) return std::nullopt;
+    return currentItem() - 1;
   }
 
  private:
+  // The border, then the title over its top line with the access key
+  // underlined.
+  void drawBorder() override {
+    finalcut::drawListBorder(this, finalcut::FRect{FPoint{1, 1}, getSize()});
+    const auto& theme = getColorTheme();
+    const finalcut::FColor background = getParentWidget()->getBackgroundColor();
+    FString text;
+    const std::size_t hotkey = finalcut::getHotkeyPos(title_, text);
+    print() << FPoint{2, 1};
+    setColor(isEnabled() ? theme->label_fg : theme->label_inactive_fg, background);
+    print(' ');
+    for (std::size_t i = 0; i < text.getLength(); ++i) {
+      if (i == hotkey && isEnabled()) {
+        setColor(theme->label_hotkey_fg, background);
+        setUnderline();
+        print(text[i]);
+        unsetUnderline();
+        setColor(theme->label_fg, background);
+      } else {
+        print(text[i]);
+      }
+    }
+    print(' ');
+  }
+  void onAccel(finalcut::FAccelEvent* event) override {
+    if (!isEnabled()) return;
+    finalcut::setWidgetFocus(this);
+    redraw();
+    event->accept();
+  }
   void onKeyPress(finalcut::FKeyEvent* event) override {
-    if (event->key() == FKey::Space) {
+    const FKey key = event->key();
+    if (key == FKey::Space) {
       event->accept();
       if (onSpace) onSpace();
       return;
     }
-    // Esc and Enter belong to the dialog: Cancel and the default button.
-    if (finalcut::isEscapeKey(event->key()) || finalcut::isEnterKey(event->key())) return;
-    finalcut::FComboBox::onKeyPress(event);
+    if (finalcut::isEscapeKey(key) || finalcut::isEnterKey(key)) return;
+    finalcut::FListBox::onKeyPress(event);
   }
+
+  FString title_;
 };
 
 class OutputSelectionDialog final : public FormDialog {
@@ -103,7 +144,6 @@ class OutputSelectionDialog final : public FormDialog {
   Frame numberingFrame_{"&Numbering", this};
   Frame childrenFrame_{"Children Printed", this};
   Frame tagsFrame_{"TAGS", this};
-  Frame selectTagsFrame_{"Sele&ct TAGS", this};
   Frame otherFrame_{"Other Options", this};
   OptionButton file_{"&File", this, static_cast<int>(LocationOption::kFile)};
   TextBox fileName_{this};
@@ -127,7 +167,7 @@ class OutputSelectionDialog final : public FormDialog {
   CheckBox blankLines_{"Blank Lines Bet&ween Notes", this};
   CheckBox withMark_{"Print TAGS with &!", this};
   CheckBox withoutMark_{"Print TAGS without &!", this};
-  TagList tagList_{this};
+  TagList tagList_{"Sele&ct TAGS", this};
   finalcut::FButton addTag_{"&Add TAG", this};
   finalcut::FButton selectAll_{"&Select All TAGS", this};
   finalcut::FButton deselectAll_{"&DeSelect All TAGS", this};
@@ -180,19 +220,18 @@ void OutputSelectionDialog::Layout() {
   Place(removeDescription_, FPoint{2, 13});
   Place(removeMark_, FPoint{2, 14});
   Place(leaveAll_, FPoint{2, 15});
-  Place(returnAfterTag_, FPoint{30, 13});
-  Place(blankLines_, FPoint{30, 14});
-  Place(withMark_, FPoint{30, 15});
-  Place(withoutMark_, FPoint{30, 16});
-  selectTagsFrame_.setGeometry(FPoint{59, 13}, FSize{19, 3});
-  tagList_.setGeometry(FPoint{60, 14}, FSize{17, 1});
-  addTag_.setGeometry(FPoint{3, 17}, FSize{12, 1});
-  selectAll_.setGeometry(FPoint{19, 17}, FSize{19, 1});
-  deselectAll_.setGeometry(FPoint{42, 17}, FSize{21, 1});
+  Place(returnAfterTag_, FPoint{29, 13});
+  Place(blankLines_, FPoint{29, 14});
+  Place(withMark_, FPoint{29, 15});
+  Place(withoutMark_, FPoint{29, 16});
+  // Several tags at a time, each with its whole name and its mark.
+  tagList_.setGeometry(FPoint{58, 13}, FSize{20, 6});
+  addTag_.setGeometry(FPoint{2, 17}, FSize{11, 1});
+  selectAll_.setGeometry(FPoint{15, 17}, FSize{18, 1});
+  deselectAll_.setGeometry(FPoint{35, 17}, FSize{20, 1});
 
   numberingFrame_.SetMembers({&numberingList_});
   childrenFrame_.SetMembers({&condensed_, &indented_});
-  selectTagsFrame_.SetMembers({&tagList_});
   otherFrame_.SetMembers(
       {&generations_, &generationLimit_, &pageBreak_, &bothSides_, &endOfLine_, &controlCodes_});
   tagsFrame_.SetMembers({&removeDescription_, &removeMark_, &leaveAll_, &returnAfterTag_,
@@ -271,7 +310,7 @@ void OutputSelectionDialog::Connect() {
   }
 
   tagList_.addCallback("row-changed", [this] {
-    if (!showing_) model_.SelectTag(tagList_.getItemData<std::size_t>());
+    if (!showing_ && tagList_.Highlighted()) model_.SelectTag(*tagList_.Highlighted());
   });
   tagList_.onSpace = [this] {
     model_.ToggleSelectedTag();
@@ -298,7 +337,6 @@ void OutputSelectionDialog::ApplyEnabling() {
   portList_.setEnable(e.portList);
   generationLimit_.setEnable(e.generationLimit);
   tagsFrame_.SetFrameEnabled(e.tagsFrame);
-  selectTagsFrame_.SetFrameEnabled(e.tagsFrame);
   redraw();
 }
 

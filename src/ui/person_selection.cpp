@@ -42,13 +42,22 @@ class RecordNumberBox final : public finalcut::FLineEdit {
   }
 };
 
-// A display field: a text box that shows a value and takes no focus.
+// A display field: a text box that shows a value from its start (a name
+// longer than the box keeps its first letters) and takes no focus.
 class DisplayBox final : public finalcut::FLineEdit {
  public:
   explicit DisplayBox(finalcut::FWidget* parent) : finalcut::FLineEdit(parent) {
     unsetShadow();
     setReadOnly(true);
     unsetFocusable();
+  }
+  void Show(std::string_view cp437) {
+    // A read-only box keeps its cursor where it was; so the box is writable
+    // while the text and the cursor are set.
+    setReadOnly(false);
+    setText(ScreenText(cp437));
+    setCursorPosition(1);  // FINAL CUT counts this position from 1
+    setReadOnly(true);
   }
 };
 
@@ -166,14 +175,16 @@ void PersonSelectionDialog::Layout() {
   startingNumber_.setGeometry(FPoint{62, 1}, FSize{15, 1});
   includeIntroductory_.setGeometry(FPoint{35, 3}, FSize{24, 1});
 
-  surnameFrame_.setGeometry(FPoint{1, 5}, FSize{20, 3});
-  surname_.setGeometry(FPoint{2, 6}, FSize{18, 1});
-  firstNameFrame_.setGeometry(FPoint{21, 5}, FSize{19, 3});
-  firstName_.setGeometry(FPoint{22, 6}, FSize{17, 1});
-  middle1Frame_.setGeometry(FPoint{40, 5}, FSize{19, 3});
-  middle1_.setGeometry(FPoint{41, 6}, FSize{17, 1});
-  middle2Frame_.setGeometry(FPoint{59, 5}, FSize{19, 3});
-  middle2_.setGeometry(FPoint{60, 6}, FSize{17, 1});
+  // The surname box holds the longest surname of the database (17
+  // letters) whole.
+  surnameFrame_.setGeometry(FPoint{1, 5}, FSize{21, 3});
+  surname_.setGeometry(FPoint{2, 6}, FSize{19, 1});
+  firstNameFrame_.setGeometry(FPoint{22, 5}, FSize{19, 3});
+  firstName_.setGeometry(FPoint{23, 6}, FSize{17, 1});
+  middle1Frame_.setGeometry(FPoint{41, 5}, FSize{19, 3});
+  middle1_.setGeometry(FPoint{42, 6}, FSize{17, 1});
+  middle2Frame_.setGeometry(FPoint{60, 5}, FSize{19, 3});
+  middle2_.setGeometry(FPoint{61, 6}, FSize{17, 1});
   birthDateFrame_.setGeometry(FPoint{1, 8}, FSize{24, 3});
   birthDate_.setGeometry(FPoint{3, 9}, FSize{21, 1});
   birthPlaceFrame_.setGeometry(FPoint{25, 8}, FSize{53, 3});
@@ -231,10 +242,10 @@ void PersonSelectionDialog::ShowPerson() {
     recordNumber_.redraw();
   }
   const PersonDisplay& person = change.display;
-  surname_.setText(ScreenText(person.surname));
-  firstName_.setText(ScreenText(person.givenNames.first));
-  middle1_.setText(ScreenText(person.givenNames.middle1));
-  middle2_.setText(ScreenText(person.givenNames.middle2));
+  surname_.Show(person.surname);
+  firstName_.Show(person.givenNames.first);
+  middle1_.Show(person.givenNames.middle1);
+  middle2_.Show(person.givenNames.middle2);
   birthDate_.setText(ScreenText(person.birthDate));
   birthPlace_.setText(ScreenText(person.birthPlace));
   father_.setText(ScreenText(person.father));

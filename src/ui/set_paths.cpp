@@ -26,21 +26,8 @@ std::string Utf8Of(const FString& text) {
 }
 
 // The data folder list: a drop-down list of the folders found. Its edit
-// field is read-only, since only the list's entries are ever saved; Enter and
-// Esc go on to the dialog (its "Ok" and "Cancel").
-class FolderList final : public finalcut::FComboBox {
- public:
-  explicit FolderList(finalcut::FWidget* parent) : finalcut::FComboBox(parent) {
-    unsetShadow();
-    setEditable(false);
-  }
-
- private:
-  void onKeyPress(finalcut::FKeyEvent* event) override {
-    if (finalcut::isEscapeKey(event->key()) || finalcut::isEnterKey(event->key())) return;
-    finalcut::FComboBox::onKeyPress(event);
-  }
-};
+// field is read-only, since only the list's entries are ever saved.
+using FolderList = DropDownBox;
 
 class SetPathsDialog final : public FormDialog {
  public:

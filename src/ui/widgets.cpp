@@ -124,28 +124,100 @@ void TextBox::onKeyPress(finalcut::FKeyEvent* event) {
   finalcut::FLineEdit::onKeyPress(event);
 }
 
-// DropList
+void TextBox::onFocusIn(finalcut::FFocusEvent* event) {
+  finalcut::FLineEdit::onFocusIn(event);
+  setCursorPosition(getText().getLength() + 1);
+  redraw();
+}
 
-DropList::DropList(const std::vector<std::string_view>& entries, finalcut::FWidget* parent)
-    : finalcut::FComboBox(parent), entries_(entries) {
+void TextBox::onFocusOut(finalcut::FFocusEvent* event) {
+  finalcut::FLineEdit::onFocusOut(event);
+  setCursorPosition(1);
+  redraw();
+}
+
+// DropDownBox
+
+DropDownBox::DropDownBox(finalcut::FWidget* parent) : finalcut::FComboBox(parent) {
   unsetShadow();
   setEditable(false);
-  for (std::string_view entry : entries_) insert(ScreenText(entry));
   // While a modal dialog is up, FINAL CUT passes keys and clicks only to
-  // modal windows; the list that drops down is a window of its own, so it
-  // is marked modal too, or it could never be used or closed.
+  // modal windows and menus; the list that drops down is a window of its
+  // own, so it is marked as a menu, or it could never be used or closed.
+  // Keys that the open list leaves go on to this box.
   for (finalcut::FObject* child : getChildren()) {
     if (child->isWidget() && child->getClassName() == "FDropDownListBox") {
-      static_cast<finalcut::FWidget*>(child)->setFlags().modal = true;
+      listWindow_ = static_cast<finalcut::FWidget*>(child);
+      listWindow_->setFlags().menu_widget = true;
+      for (finalcut::FObject* inner : listWindow_->getChildren()) {
+        if (inner->isWidget() && inner->getClassName() == "FListBox") {
+          list_ = static_cast<finalcut::FListBox*>(inner);
+        }
+      }
     }
   }
 }
 
-void DropList::onKeyPress(finalcut::FKeyEvent* event) {
-  // Esc and Enter belong to the dialog: Cancel and the default button.
+bool DropDownBox::IsOpen() const { return listWindow_ && listWindow_->isShown(); }
+
+void DropDownBox::showDropDown() {
+  entryWhenOpened_ = list_ && !getText().isEmpty() ? list_->currentItem() : 0;
+  finalcut::FComboBox::showDropDown();
+}
+
+void DropDownBox::CloseList(bool keepHighlighted) {
+  hideDropDown();
+  if (!keepHighlighted && list_ && list_->currentItem() != entryWhenOpened_) {
+    if (entryWhenOpened_ == 0) {
+      clearText();
+    } else {
+      setCurrentItem(entryWhenOpened_);
+    }
+  }
+  setFocus();
+  redraw();
+}
+
+void DropDownBox::onKeyDown(finalcut::FKeyEvent* event) {
+  // Tab and Shift+Tab would move the focus inside the open list, before its
+  // key press could reach this box; so they close the list here. (A lone Esc
+  // comes as a key press only.)
+  if (!IsOpen()) return;
   const FKey key = event->key();
+  if (key != FKey::Tab && key != FKey::Back_tab) return;
+  CloseList(true);
+  closedByKey_ = true;  // the key press that follows has done its work
+  event->accept();
+}
+
+void DropDownBox::onKeyPress(finalcut::FKeyEvent* event) {
+  const FKey key = event->key();
+  if (closedByKey_) {
+    closedByKey_ = false;
+    event->accept();
+    return;
+  }
+  if (IsOpen()) {
+    if (finalcut::isEscapeKey(key) || key == FKey::Meta_up || key == FKey::Ctrl_up) {
+      CloseList(!finalcut::isEscapeKey(key));
+      event->accept();
+      return;
+    }
+    if (finalcut::isEnterKey(key)) {  // the list has chosen
+      event->accept();
+      return;
+    }
+  }
+  // Esc and Enter belong to the dialog: Cancel and the default button.
   if (finalcut::isEscapeKey(key) || finalcut::isEnterKey(key)) return;
   finalcut::FComboBox::onKeyPress(event);
+}
+
+// DropList
+
+DropList::DropList(const std::vector<std::string_view>& entries, finalcut::FWidget* parent)
+    : DropDownBox(parent), entries_(entries) {
+  for (std::string_view entry : entries_) insert(ScreenText(entry));
 }
 
 void DropList::Select(std::optional<std::size_t> entry) {
@@ -209,13 +281,17 @@ void Frame::draw() {
   print(' ');
 }
 
-void Frame::onAccel(finalcut::FAccelEvent* event) {
+finalcut::FWidget* Frame::FirstFocusable() const {
   for (finalcut::FWidget* member : members_) {
-    if (member->isEnabled() && member->acceptFocus()) {
-      finalcut::setWidgetFocus(member);
-      event->accept();
-      return;
-    }
+    if (member->isEnabled() && member->acceptFocus()) return member;
+  }
+  return nullptr;
+}
+
+void Frame::onAccel(finalcut::FAccelEvent* event) {
+  if (finalcut::FWidget* member = FirstFocusable()) {
+    finalcut::setWidgetFocus(member);
+    event->accept();
   }
 }
 
@@ -252,11 +328,55 @@ void FormDialog::AddOkCancel(std::function<bool()> accept) {
   cancel_->addCallback("clicked", [this] { done(ResultCode::Reject); });
 }
 
+namespace {
+
+// The control that an access key's owner moves the focus to: a label's
+// control, a frame's first control, or the owner itself.
+finalcut::FWidget* FocusTarget(finalcut::FWidget* owner) {
+  if (auto* frame = dynamic_cast<Frame*>(owner)) return frame->FirstFocusable();
+  if (auto* label = dynamic_cast<finalcut::FLabel*>(owner)) return label->getAccelWidget();
+  return owner;
+}
+
+bool HoldsFocus(const finalcut::FWidget* target) {
+  for (const finalcut::FWidget* widget = finalcut::FWidget::getFocusWidget(); widget;
+       widget = widget->getParentWidget()) {
+    if (widget == target) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FormDialog::MoveToSharedAccessKey(FKey key) {
+  std::vector<finalcut::FWidget*> targets;
+  for (const auto& accelerator : getAcceleratorList()) {
+    if (accelerator.key != key) continue;
+    finalcut::FWidget* target = FocusTarget(accelerator.object);
+    if (target && target->isEnabled() && target->isShown() && target->acceptFocus() &&
+        std::find(targets.begin(), targets.end(), target) == targets.end()) {
+      targets.push_back(target);
+    }
+  }
+  if (targets.size() < 2) return false;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (HoldsFocus(targets[i])) next = (i + 1) % targets.size();
+  }
+  finalcut::setWidgetFocus(targets[next]);
+  redraw();
+  return true;
+}
+
 void FormDialog::onKeyPress(finalcut::FKeyEvent* event) {
   const FKey key = event->key();
   if (ok_ && finalcut::isEnterKey(key)) {
     event->accept();
     ok_->emitCallback("clicked");
+    return;
+  }
+  if (MoveToSharedAccessKey(key)) {
+    event->accept();
     return;
   }
   // FINAL CUT takes Alt+1 to Alt+9 to switch windows; in a form they are

@@ -51,7 +51,9 @@ class OptionButton : public finalcut::FRadioButton {
   int number_;
 };
 
-// A text box without shadow; Enter presses the default button.
+// A text box without shadow; Enter presses the default button. Entering
+// the box puts the cursor after its text, so that typing adds to it; leaving
+// it shows the text from its start again.
 class TextBox : public finalcut::FLineEdit {
  public:
   explicit TextBox(finalcut::FWidget* parent);
@@ -64,12 +66,40 @@ class TextBox : public finalcut::FLineEdit {
   }
   std::string GetFileText() const { return FileText(getText()); }
 
- private:
+ protected:
   void onKeyPress(finalcut::FKeyEvent* event) override;
+  void onFocusIn(finalcut::FFocusEvent* event) override;
+  void onFocusOut(finalcut::FFocusEvent* event) override;
+};
+
+// A list that drops down, driven by the keyboard: Alt+Down (or F4) opens
+// it; in the open list the arrows move, Enter chooses, Esc closes it and
+// keeps the entry chosen before, Alt+Up and Tab close it and keep the entry
+// highlighted; the focus then is back on the box. While the list is closed,
+// Enter and Esc belong to the dialog (its default and cancel buttons).
+class DropDownBox : public finalcut::FComboBox {
+ public:
+  explicit DropDownBox(finalcut::FWidget* parent);
+  bool IsOpen() const;
+  void showDropDown() override;
+
+ protected:
+  void onKeyPress(finalcut::FKeyEvent* event) override;
+  void onKeyDown(finalcut::FKeyEvent* event) override;
+
+ private:
+  // Closes the open list; the entry chosen before it opened comes back
+  // unless `keepHighlighted`.
+  void CloseList(bool keepHighlighted);
+
+  finalcut::FWidget* listWindow_ = nullptr;  // owned by the box, as its child
+  finalcut::FListBox* list_ = nullptr;       // in the list window
+  std::size_t entryWhenOpened_ = 0;          // counted from 1; 0 for none
+  bool closedByKey_ = false;
 };
 
 // A drop-down list of fixed entries that may have no entry selected.
-class DropList : public finalcut::FComboBox {
+class DropList : public DropDownBox {
  public:
   DropList(const std::vector<std::string_view>& entries, finalcut::FWidget* parent);
   void Select(std::optional<std::size_t> entry);
@@ -77,7 +107,6 @@ class DropList : public finalcut::FComboBox {
   std::optional<std::size_t> Selected() const;
 
  private:
-  void onKeyPress(finalcut::FKeyEvent* event) override;
   std::vector<std::string_view> entries_;
 };
 
@@ -90,6 +119,8 @@ class Frame : public finalcut::FWidget {
   void SetMembers(std::vector<finalcut::FWidget*> members) { members_ = std::move(members); }
   // Enables or disables the frame with every control in it.
   void SetFrameEnabled(bool enabled);
+  // The control that its access key moves the focus to, if any.
+  finalcut::FWidget* FirstFocusable() const;
 
  private:
   void draw() override;
@@ -104,7 +135,9 @@ void SetGroupEnabled(finalcut::FButtonGroup& group, bool enabled);
 void CheckOption(const std::vector<OptionButton*>& group, int number);
 
 // A modal dialog centred on the screen, with a default button that Enter
-// presses and Esc to cancel; created afresh for each opening.
+// presses and Esc to cancel; created afresh for each opening. An access key
+// that two or more controls share moves the focus on to the next of them at
+// each press, without changing any.
 class FormDialog : public finalcut::FDialog {
  public:
   FormDialog(const finalcut::FString& caption, finalcut::FSize size, finalcut::FWidget* parent);
@@ -119,6 +152,10 @@ class FormDialog : public finalcut::FDialog {
   // tab order.
   void AddOkCancel(std::function<bool()> accept);
   void onKeyPress(finalcut::FKeyEvent* event) override;
+  // When two or more enabled controls share the access key `key`, moves the
+  // focus to the one after the control that has it (the first otherwise)
+  // and returns true.
+  bool MoveToSharedAccessKey(finalcut::FKey key);
 
  private:
   finalcut::FButton* ok_ = nullptr;  // owned by the dialog, as its children

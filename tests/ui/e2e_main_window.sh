@@ -146,13 +146,13 @@ wait_for "(•) No Index"
 keys Escape
 wait_for -n "OPTIONS - Configuration Printing"
 
-# Page format: a new page size typed over the old one (the box shows its
-# text from the start).
+# Page format: a new page size typed in place of the old one (the cursor
+# enters the box after its text).
 menu o "Page Format..." f
 wait_for "OPTIONS - Page Format"
 wait_for "Index Header:"
 save page_format
-keys M-s DC DC 6 6 Enter
+keys M-s BSpace BSpace 6 6 Enter
 wait_for -n "OPTIONS - Page Format"
 wait_for_setting "PageSize=66"
 wait_for_setting "Header=1,The Ashworth Family"

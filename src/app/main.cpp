@@ -37,18 +37,18 @@ bool AskBackPages(bool noBackPages) {
   return answer.empty() || (answer[0] != 'c' && answer[0] != 'C');
 }
 
-int RunBook(const fs::path& dir, bool noBackPages, bool quiet) {
+int RunBook(const fs::path& dir, bool noBackPages, bool quiet, BookRunOptions options) {
   ConsoleStatus status(quiet);
   BookRun run(dir, status, [noBackPages] { return AskBackPages(noBackPages); });
+  run.UseOptions(std::move(options));
   const BookRun::Result result = run.GenerateBook();
   status.Finish();
   if (result == BookRun::Result::kStopped) {
-    std::cerr << "kindrex: stopped; " << EscapeForTerminal(run.Destination())
-              << " holds the pages written so far.\n";
+    std::cerr << "kindrex: " << EscapeForTerminal(run.OutcomeText(result)) << "\n";
     // The status of a program ended by that signal, as the shell reports it.
     return 128 + status.StopSignal();
   }
-  std::cout << "The book is in " << EscapeForTerminal(run.Destination()) << "\n";
+  std::cout << EscapeForTerminal(run.OutcomeText(result)) << "\n";
   return 0;
 }
 
@@ -152,6 +152,16 @@ int main(int argc, char** argv) {
   book->add_flag("--no-back-pages", noBackPages,
                  "Two-sided printing: do not print the held-back back pages");
   book->add_flag("--quiet", quiet, "Show no progress");
+  std::string bookOutput, bookFormat, bookPaper;
+  book->add_option("--output", bookOutput,
+                   "Write the book to this file instead of the report file or printer of the "
+                   "settings; .pdf makes a PDF, .html or .htm a web page, other names the text "
+                   "book");
+  book->add_option("--format", bookFormat, "The book's format, whatever the file's name says")
+      ->check(CLI::IsMember({"text", "pdf", "html"}));
+  book->add_option("--paper", bookPaper,
+                   "The paper of a PDF book: a4, letter, or another name libpaper knows "
+                   "(default: the system's paper, /etc/papersize)");
   std::string bookPerson;
   book->add_option("--person", bookPerson,
                    "Start from this person: a record number (RIN), a GEDCOM cross-reference "
@@ -211,7 +221,11 @@ int main(int argc, char** argv) {
   try {
     if (book->parsed()) {
       if (!bookPerson.empty()) ChooseStartingPerson(bookDir, bookPerson);
-      return RunBook(bookDir, noBackPages, quiet);
+      BookRunOptions options;
+      if (!bookOutput.empty()) options.output = fs::absolute(bookOutput);
+      if (!bookFormat.empty()) options.format = FormatNamed(bookFormat);
+      options.paper = bookPaper;
+      return RunBook(bookDir, noBackPages, quiet, std::move(options));
     }
     if (persons->parsed()) return RunPersons(personsDir, personWords);
     if (setup->parsed()) {

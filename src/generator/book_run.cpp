@@ -72,7 +72,7 @@ BookRun::Result BookRun::GenerateBook() {
     SetUp();
     for (std::size_t section = 0; section < startList_.size(); ++section) {
       if (WriteSection(section) == Result::kStopped) {
-        document_->Close(false);
+        KeepPartialBook();
         ResetWorkingFiles(true);
         return Result::kStopped;
       }
@@ -121,7 +121,8 @@ void BookRun::SetUp() {
   endOfLine_ = settings_.Number("EndofLineIndividuals=") != 0;
 
   // Everything that can refuse the run is checked before any file is written.
-  ValidateDocumentSettings(BookFormat::kText, settings_);
+  ChooseFormat();
+  ValidateDocumentSettings(format_, settings_, options_.paper);
   words_->LoadAbbreviationLists(dir_);
   const auto folder = MarkedDataFolder(settings_.Text());
   if (!folder) {
@@ -147,13 +148,11 @@ void BookRun::SetUp() {
     }
   }
 
-  const Location location = ParseLocation(settings_.Get("Location="));
-  printer_ = location.kind != 1;
   OpenBookOutput();
-  const BookTarget target{bookOutput_.get(), printer_, dir_, confirmBackPages_,
-                         firstPageNumber};
+  const BookTarget target{bookOutput_.get(), printer_,        dir_,
+                         confirmBackPages_,  firstPageNumber, options_.paper};
   document_ = documentMaker_ ? documentMaker_(settings_, status_, target)
-                             : MakeBookDocument(BookFormat::kText, settings_, status_, target);
+                             : MakeBookDocument(format_, settings_, status_, target);
   // The document gives every mention its page as it stores it.
   index_ = std::make_unique<BookIndex>(status_, [] { return 0; });
 
@@ -190,6 +189,27 @@ Rin BookRun::SelectedRin() const {
   return static_cast<Rin>(value);
 }
 
+void BookRun::ChooseFormat() {
+  const Location location = ParseLocation(settings_.Get("Location="));
+  // A file named for this run takes the place of the report file or printer.
+  printer_ = location.kind != 1 && !options_.output;
+  if (printer_) {
+    format_ = options_.format.value_or(BookFormat::kText);
+    if (format_ != BookFormat::kText) {
+      throw KindrexError("The book goes to printer port " + location.port +
+                         ", which prints the text book; name a file to write a " +
+                         std::string(FormatTitle(format_)) + " book.");
+    }
+  } else {
+    format_ = options_.format.value_or(
+        FormatOfFile(options_.output ? *options_.output : fs::path(location.fileName)));
+  }
+  if (!options_.paper.empty() && format_ != BookFormat::kPdf) {
+    throw KindrexError("A paper is named (" + options_.paper + "), but the book is " +
+                       std::string(FormatTitle(format_)) + ", not PDF.");
+  }
+}
+
 void BookRun::OpenBookOutput() {
   const Location location = ParseLocation(settings_.Get("Location="));
   if (printer_) {
@@ -201,11 +221,16 @@ void BookRun::OpenBookOutput() {
     bookOutput_ = std::move(printer);
     return;
   }
-  fs::path folder = settings_.Get("OutPutFileLocation=");
-  if (location.fileName.empty()) {
-    throw KindrexError("No report file is named in \"Location=\" of [OutPutSelection].");
+  fs::path path;
+  if (options_.output) {
+    path = *options_.output;
+  } else {
+    fs::path folder = settings_.Get("OutPutFileLocation=");
+    if (location.fileName.empty()) {
+      throw KindrexError("No report file is named in \"Location=\" of [OutPutSelection].");
+    }
+    path = (folder.empty() ? dir_ : dir_ / folder) / location.fileName;
   }
-  const fs::path path = (folder.empty() ? dir_ : dir_ / folder) / location.fileName;
   RefuseProtectedOutput(path, dir_, dataFolder_);
   bookOutput_ = std::make_unique<FileSink>(path, "report file", true);
   destination_ = fs::absolute(path).lexically_normal().string();
@@ -328,6 +353,23 @@ bool BookRun::TakeNextPerson() {
   currentAncestors_ = record.ancestors;
   current_ = words_->LoadPerson(record.rin);
   return true;
+}
+
+void BookRun::KeepPartialBook() {
+  // The document ends what it has begun, so that the pages written so far
+  // make a whole file; an earlier finished book under the name stays as it was.
+  document_->Close(false);
+  document_.reset();
+  std::unique_ptr<ByteSink> output = std::move(bookOutput_);
+  if (const std::optional<fs::path> partial = output->KeepPartial()) {
+    destination_ = fs::absolute(*partial).lexically_normal().string();
+  }
+}
+
+std::string BookRun::OutcomeText(Result result) const {
+  if (result == Result::kFinished) return "The book is in " + destination_;
+  if (printer_) return "Stopped: the pages written so far went to " + destination_;
+  return "Stopped: the pages written so far are in " + destination_;
 }
 
 void BookRun::CloseBookOutput() {

@@ -38,6 +38,15 @@ inline constexpr std::string_view kIndexStoreName = "BookNdx.BDB";
 inline constexpr long kMaxPageNumber = 99999;
 inline constexpr long kMaxGenerationLimit = 999;
 
+// What a run is asked for beyond its settings: a file to write instead of
+// the report file of "Location=", a format instead of the one the file's name
+// gives, and the paper of a PDF.
+struct BookRunOptions {
+  std::optional<std::filesystem::path> output;
+  std::optional<BookFormat> format;
+  std::string paper;
+};
+
 class BookRun {
  public:
   enum class Result { kFinished, kStopped };
@@ -60,8 +69,15 @@ class BookRun {
       const Settings& settings, RunStatus& status, const BookTarget& target)>;
   void UseDocumentMaker(DocumentMaker maker) { documentMaker_ = std::move(maker); }
 
-  // Where the book went: the report file, or the printer port's name.
+  void UseOptions(BookRunOptions options) { options_ = std::move(options); }
+
+  // Where the book went: the report file, or the printer port's name; after
+  // a stop, the file that holds the pages written so far (the report file's
+  // name + ".part", the report file itself left as it was).
   const std::string& Destination() const { return destination_; }
+
+  // What the user is told at the end of a run with `result`.
+  std::string OutcomeText(Result result) const;
 
   // Closes and deletes the working files of a section; with `finalCleanup`
   // also the book output and the list of starting persons.
@@ -70,7 +86,9 @@ class BookRun {
  private:
   void SetUp();
   Rin SelectedRin() const;
+  void ChooseFormat();
   void OpenBookOutput();
+  void KeepPartialBook();
   Result WriteSection(std::size_t sectionPosition);
   Result GenerationLoop();
   void WriteIntroductoryText();
@@ -119,6 +137,8 @@ class BookRun {
   RunStatus& status_;
   std::function<bool()> confirmBackPages_;
   DocumentMaker documentMaker_;
+  BookRunOptions options_;
+  BookFormat format_ = BookFormat::kText;
 
   Settings settings_;
   std::filesystem::path dataFolder_;

@@ -62,6 +62,22 @@ void FileSink::Close() {
   }
 }
 
+std::optional<std::filesystem::path> FileSink::KeepPartial() {
+  if (!viaPartFile_) {
+    Close();
+    return std::nullopt;
+  }
+  if (file_ != nullptr) {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0) {
+      throw KindrexError("Cannot finish writing " + WritePath().string() + ": " +
+                         std::strerror(errno) + ".");
+    }
+  }
+  return WritePath();
+}
+
 void FileSink::Discard() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;

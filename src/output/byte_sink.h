@@ -24,12 +24,20 @@ class ByteSink {
     } catch (...) {
     }
   }
+  // Closes the output of a run that was stopped, keeping what was written
+  // without making it the finished result; returns the file that holds it
+  // when that is not the output's own name. Throws as Close().
+  virtual std::optional<std::filesystem::path> KeepPartial() {
+    Close();
+    return std::nullopt;
+  }
 };
 
 // A file created (or emptied) for writing. With `viaPartFile` the bytes go to
 // the path + ".part" and Close() gives that file its name, so that a run that
 // fails never leaves a half-written file under the real name; Discard()
-// removes the part file instead.
+// removes the part file instead, and KeepPartial() keeps it as it is, so
+// that a stopped run leaves an earlier finished file alone.
 class FileSink : public ByteSink {
  public:
   // Throws KindrexError naming `what` and the path when it cannot be created.
@@ -38,6 +46,7 @@ class FileSink : public ByteSink {
   void Write(std::string_view bytes) override;
   void Close() override;
   void Discard() override;
+  std::optional<std::filesystem::path> KeepPartial() override;
   const std::filesystem::path& Path() const { return path_; }
 
  private:

@@ -131,6 +131,7 @@ class OutputSelectionDialog final : public FormDialog {
   void ShowModel();
   void Connect();
   void ApplyEnabling();
+  void ShowFormatLine();
   void AddTag();
   void SelectRin();
   void onKeyPress(finalcut::FKeyEvent* event) override;
@@ -154,6 +155,7 @@ class OutputSelectionDialog final : public FormDialog {
   OptionButton both_{"&Both", &notes_, static_cast<int>(NotesOption::kBoth)};
   OptionButton internal_{"&Internal", &notes_, static_cast<int>(NotesOption::kInternal)};
   OptionButton external_{"&External", &notes_, static_cast<int>(NotesOption::kExternal)};
+  finalcut::FLabel formatLine_{this};
   DropList numberingList_{Views(OutputSelectionModel::NumberingNames()), this};
   CheckBox condensed_{"&Condensed", this};
   CheckBox indented_{"&Indented", this};
@@ -213,6 +215,7 @@ void OutputSelectionDialog::Layout() {
   Place(bothSides_, FPoint{34, 8});
   Place(endOfLine_, FPoint{34, 9});
   Place(controlCodes_, FPoint{34, 10});
+  formatLine_.setGeometry(FPoint{2, 8}, FSize{30, 1});
   selectRinButton_.setGeometry(FPoint{3, 9}, FSize{12, 1});
   cancel_.setGeometry(FPoint{19, 9}, FSize{10, 1});
   // Bottom: the tags.
@@ -325,6 +328,11 @@ void OutputSelectionDialog::Connect() {
     model_.DeselectAllTags();
     tagList_.Show(model_.tagEntries(), model_.selectedTag());
   });
+  fileName_.addCallback("changed", [this] {
+    if (showing_) return;
+    model_.reportFileName = Utf8Of(fileName_.getText());
+    ShowFormatLine();
+  });
   selectRinButton_.addCallback("clicked", [this] { SelectRin(); });
   cancel_.addCallback("clicked", [this] { done(ResultCode::Reject); });
 }
@@ -337,7 +345,13 @@ void OutputSelectionDialog::ApplyEnabling() {
   portList_.setEnable(e.portList);
   generationLimit_.setEnable(e.generationLimit);
   tagsFrame_.SetFrameEnabled(e.tagsFrame);
+  ShowFormatLine();
   redraw();
+}
+
+void OutputSelectionDialog::ShowFormatLine() {
+  formatLine_.setText(FString{model_.FormatLine()});
+  formatLine_.redraw();
 }
 
 void OutputSelectionDialog::AddTag() {

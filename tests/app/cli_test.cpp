@@ -138,8 +138,9 @@ TEST(CommandTest, TerminationSignalsStopTheBookLikeCtrlC) {
     SCOPED_TRACE(c.signal);
     // The book goes through a pipe that the test reads: the run waits in
     // the middle of the book while the test does not read.
+    // An earlier finished book stays as it was.
     const fs::path part = dir.path() / "Printout.Rpt.part";
-    fs::remove(dir.path() / "Printout.Rpt");
+    testing::WriteBytes(dir.path() / "Printout.Rpt", "the finished book\r\n");
     fs::remove(part);
     ASSERT_EQ(::mkfifo(part.c_str(), 0600), 0);
     const int pipe = ::open(part.c_str(), O_RDONLY | O_NONBLOCK);
@@ -182,6 +183,8 @@ TEST(CommandTest, TerminationSignalsStopTheBookLikeCtrlC) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    EXPECT_EQ(ReadBytes(dir.path() / "Printout.Rpt"), "the finished book\r\n");
+    EXPECT_TRUE(fs::exists(part));
     for (const char* working :
          {"Wtg.Wtg", "EOLRel.Dat", "Temp.Cpy", "BookNdx.BDB", "Index.Tmp", "Print.Tmp"}) {
       EXPECT_FALSE(fs::exists(dir.path() / working)) << working;

@@ -74,9 +74,10 @@ class BookFolder {
   }
 
   // Runs the book and expects it refused with a message that holds `message`.
-  void ExpectRefused(std::string_view message) {
+  void ExpectRefused(std::string_view message, BookRunOptions options = {}) {
     SilentStatus status;
     BookRun run(dir_.path(), status);
+    run.UseOptions(std::move(options));
     try {
       run.GenerateBook();
       ADD_FAILURE() << "the run was not refused";
@@ -163,17 +164,86 @@ TEST_F(BookRunTest, LoneTemporarySettingsFileIsTakenAsTheSettings) {
   EXPECT_FALSE(fs::exists(dir_.path() / "KINDREX.TMP"));
 }
 
-TEST_F(BookRunTest, StopLeavesThePagesWrittenAndNoWorkingFiles) {
+TEST_F(BookRunTest, StopKeepsThePagesWrittenBesideTheFinishedBook) {
   struct StopAtOnce : SilentStatus {
     bool StopRequested() override { return true; }
   } status;
+  const std::string earlier = "an earlier finished book\r\n";
+  WriteBytes(dir_.path() / "Printout.Rpt", earlier);
   BookRun run(dir_.path(), status);
   EXPECT_EQ(run.GenerateBook(), BookRun::Result::kStopped);
-  const std::string book = ReadBytes(dir_.path() / "Printout.Rpt");
+  EXPECT_EQ(ReadBytes(dir_.path() / "Printout.Rpt"), earlier);
+  const std::string book = ReadBytes(dir_.path() / "Printout.Rpt.part");
   EXPECT_EQ(book, TitlePage() + FirstPageTop() + "\r\n" + Spaces(32) + "FIRST GENERATION\r\n");
-  for (const char* working : {"Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "Printout.Rpt.part"}) {
+  EXPECT_EQ(run.OutcomeText(BookRun::Result::kStopped),
+            "Stopped: the pages written so far are in " +
+                fs::absolute(dir_.path() / "Printout.Rpt.part").lexically_normal().string());
+  for (const char* working : {"Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "BookNdx.BDB", "Index.Tmp"}) {
     EXPECT_FALSE(fs::exists(dir_.path() / working)) << working;
   }
+}
+
+TEST_F(BookRunTest, TheFileNameOrTheRunChoosesTheFormat) {
+  struct Case {
+    const char* location;               // the report file of the settings
+    std::optional<const char*> output;  // the file named for the run
+    std::optional<BookFormat> format;
+    const char* written;
+    const char* begins;
+  };
+  const Case cases[] = {
+      {"1,Book.PDF,LPT1", std::nullopt, std::nullopt, "Book.PDF", "%PDF-"},
+      {"1,book.htm,LPT1", std::nullopt, std::nullopt, "book.htm", "<!DOCTYPE html>"},
+      {"1,Printout.Rpt,LPT1", "out.html", std::nullopt, "out.html", "<!DOCTYPE html>"},
+      {"0,Printout.Rpt,LPT1", "out.pdf", std::nullopt, "out.pdf", "%PDF-"},
+      {"1,Printout.Rpt,LPT1", "out.pdf", BookFormat::kText, "out.pdf", "\r\n"},
+      {"1,Printout.Rpt,LPT1", std::nullopt, BookFormat::kHtml, "Printout.Rpt", "<!DOCTYPE html>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    BookFolder folder;
+    folder.Set("Location=", c.location);
+    BookRunOptions options;
+    if (c.output) options.output = folder.path() / *c.output;
+    options.format = c.format;
+    SilentStatus status;
+    BookRun run(folder.path(), status);
+    run.UseOptions(options);
+    ASSERT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    const std::string book = ReadBytes(folder.path() / c.written);
+    EXPECT_EQ(book.find(c.begins), book.find_first_not_of(' '));
+    if (std::string(c.written) != "Printout.Rpt") {
+      EXPECT_FALSE(fs::exists(folder.path() / "Printout.Rpt"));
+    }
+  }
+}
+
+TEST_F(BookRunTest, StoppedPdfAndWebBooksAreWholeFiles) {
+  struct StopAtOnce : SilentStatus {
+    bool StopRequested() override { return true; }
+  };
+  for (const char* name : {"book.pdf", "book.html"}) {
+    SCOPED_TRACE(name);
+    StopAtOnce status;
+    BookRun run(dir_.path(), status);
+    run.UseOptions(BookRunOptions{dir_.path() / name, std::nullopt, ""});
+    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kStopped);
+    EXPECT_FALSE(fs::exists(dir_.path() / name));
+    const std::string book = ReadBytes(dir_.path() / (std::string(name) + ".part"));
+    const std::string end = std::string(name) == "book.pdf" ? "%%EOF\n" : "</html>\n";
+    ASSERT_GE(book.size(), end.size());
+    EXPECT_EQ(book.substr(book.size() - end.size()), end);
+  }
+}
+
+TEST_F(BookRunTest, RefusesFormatsThatTheDestinationCannotTake) {
+  Set("Location=", "0,Printout.Rpt,LPT1");
+  ExpectRefused("printer port LPT1, which prints the text book",
+                BookRunOptions{std::nullopt, BookFormat::kPdf, ""});
+  Set("Location=", "1,Printout.Rpt,LPT1");
+  ExpectRefused("the book is text, not PDF", BookRunOptions{std::nullopt, std::nullopt, "a4"});
+  ExpectRefused("paper", BookRunOptions{dir_.path() / "book.pdf", std::nullopt, "no-such-paper"});
+  EXPECT_FALSE(fs::exists(dir_.path() / "book.pdf.part"));
 }
 
 TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {

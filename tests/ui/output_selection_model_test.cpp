@@ -206,6 +206,19 @@ TEST_F(OutputSelectionModelTest, LocationFieldsAndNumberingName) {
     EXPECT_EQ(model.portIndex, row.port);
   }
 
+  // The line under the report file tells what its name makes.
+  const std::pair<std::string, std::string> formats[] = {
+      {"1,Printout.Rpt,LPT1", "Text book; name .pdf or .html"},
+      {"1,Family.PDF,LPT1", "Makes a PDF book"},
+      {"1,family.htm,LPT1", "Makes a web page (HTML)"},
+      {"1,family.html,LPT1", "Makes a web page (HTML)"},
+      {"2,family.pdf,LPT1", "Prints the text book"},
+  };
+  for (const auto& [value, line] : formats) {
+    LoadWithLine(0, "Location=" + value);
+    EXPECT_EQ(model.FormatLine(), line) << value;
+  }
+
   // A numbering system that the list does not offer shows no selection and
   // is saved back empty.
   LoadWithLine(2, "Numbering=Registered System");

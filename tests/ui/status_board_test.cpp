@@ -160,8 +160,9 @@ TEST(BackgroundRunTest, StoppedBookRunLeavesNoWorkingFiles) {
   });
   run.Join();
   EXPECT_EQ(run.State(), BackgroundRun::Outcome::kStopped);
+  // The pages written so far stay in the part file; no finished book appears.
   std::set<std::string> after = folder.Files();
-  after.erase("Printout.Rpt");
+  EXPECT_EQ(after.erase("Printout.Rpt.part"), 1u);
   EXPECT_EQ(after, before);
 }
 

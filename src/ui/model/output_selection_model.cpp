@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "output/book_format.h"
 #include "settings/settings.h"
 #include "ui/model/section_values.h"
 
@@ -289,6 +290,10 @@ AddTagResult OutputSelectionModel::AddTag(const fs::path& dir, std::string_view 
                      std::string(kUnmarkedPrefix) + tag);
   selectedTag_ = at;
   return {AddTagResult::Kind::kAdded, at};
+}
+
+std::string OutputSelectionModel::FormatLine() const {
+  return kindrex::FormatLine(location_ != LocationOption::kFile, reportFileName);
 }
 
 }  // namespace kindrex::ui

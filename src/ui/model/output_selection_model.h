@@ -76,6 +76,9 @@ class OutputSelectionModel {
 
   // Control values. Check boxes hold 0 (clear), 1 (checked) or 2 (greyed).
   LocationOption location() const { return location_; }
+  // What the book will be made as: the text book for a printer, or the
+  // format that the report file's name gives (one short line).
+  std::string FormatLine() const;
   NotesOption notes() const { return notes_; }
   TagSettingOption tagSetting() const { return tagSetting_; }
   std::string reportFileName = "Printout.Rpt";

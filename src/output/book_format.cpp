@@ -68,7 +68,7 @@ std::unique_ptr<BookDocument> MakeBookDocument(BookFormat format, const Settings
   switch (format) {
     case BookFormat::kPdf:
       return std::make_unique<PdfDocument>(settings, *target.output, status,
-                                           PdfOptions{target.paper});
+                                           PdfOptions{target.paper, target.firstPageNumber});
     case BookFormat::kHtml:
       return std::make_unique<HtmlDocument>(settings, *target.output, status);
     case BookFormat::kText:

@@ -326,11 +326,26 @@ class PdfDocument::Typesetter {
     BeginRecto();
     BeginPage(PageKind::kFront);
     SectionOutline();
+    // The title in a narrower measure, so that its lines break more evenly,
+    // with a short rule under it.
     Paragraph p;
-    p.Append(BookText(title));
-    SetBlock block = SetParagraphBlock(p, titleFont_.get(), PANGO_ALIGN_CENTER, false, 0);
-    cursorY_ = paper_.height * 0.3;
+    p.indentFirstLine = false;
+    p.Append(BookText(TrimText(title)));
+    const double inset = textWidth_ * 0.12;
+    SetBlock block = SetParagraphBlock(p, titleFont_.get(), PANGO_ALIGN_CENTER, false, inset);
+    pango_layout_set_width(block.layout.get(), ToPango(textWidth_ - 2 * inset));
+    block = MakeBlock(block.layout, inset);
+    cursorY_ = bodyTop_ + (bodyBottom_ - bodyTop_) * 0.25;
     PlaceLines(block);
+    const double ruleY = cursorY_ + kLine * 1.5;
+    if (ruleY < bodyBottom_) {
+      cairo_save(cr_);
+      cairo_set_line_width(cr_, 0.6);
+      cairo_move_to(cr_, textLeft_ + textWidth_ / 2 - kInch / 2, ruleY);
+      cairo_line_to(cr_, textLeft_ + textWidth_ / 2 + kInch / 2, ruleY);
+      cairo_stroke(cr_);
+      cairo_restore(cr_);
+    }
   }
 
   void Introduction(const std::vector<std::string>& lines) {
@@ -495,14 +510,20 @@ class PdfDocument::Typesetter {
       }
       const std::string surname = ToUpperCodePage(entry.Surname);
       if (first || surname != previousSurname) {
+        continuedSurname_.clear();
         Submit(SurnameHeading(surname, style, first));
+        Submit(IndexEntryBlock(entry, style));
+        // A column that goes on with this surname repeats its heading.
+        continuedSurname_ = TrimText(surname).empty() ? "_______" : BookText(TrimText(surname));
         previousSurname = surname;
         first = false;
+        return true;
       }
       Submit(IndexEntryBlock(entry, style));
       return true;
     });
     FlushPending();
+    continuedSurname_.clear();
     twoColumnIndex_ = false;
     return !stopped;
   }
@@ -629,18 +650,32 @@ class PdfDocument::Typesetter {
       if (!header.empty()) header += "    ";
       header += part;
     }
+    // The header and footer texts repeat from page to page: their layouts are
+    // made again only when the text changes.
     if (!header.empty()) {
-      Layout layout = LineLayout(header, smallFont_.get(), Emphasis::kItalic);
-      DrawCentred(layout, headerBaseline_);
+      if (header != headerText_) {
+        headerText_ = header;
+        headerLayout_ = LineLayout(header, smallFont_.get(), Emphasis::kItalic);
+      }
+      DrawCentred(headerLayout_, headerBaseline_);
     }
     Layout number = LineLayout(std::to_string(pageNumber_), smallFont_.get(), Emphasis::kNone);
     const bool right = twoSided_ ? pdfPage_ % 2 == 1 : numberedPages_ % 2 == 1;
     const double x = right ? textLeft_ + textWidth_ - LineWidth(number) : textLeft_;
     DrawLine(number, x, headerBaseline_);
+    // A hairline under the running head.
+    cairo_save(cr_);
+    cairo_set_line_width(cr_, 0.4);
+    cairo_move_to(cr_, textLeft_, headerBaseline_ + kLine * 0.45);
+    cairo_line_to(cr_, textLeft_ + textWidth_, headerBaseline_ + kLine * 0.45);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
     if (footer_) {
-      Layout footer = LineLayout(BookText(TrimText(settings_.FlagText("Footer="))),
-                                 smallFont_.get(), Emphasis::kItalic);
-      DrawCentred(footer, footerBaseline_);
+      if (footerLayout_.get() == nullptr) {
+        footerLayout_ = LineLayout(BookText(TrimText(settings_.FlagText("Footer="))),
+                                   smallFont_.get(), Emphasis::kItalic);
+      }
+      DrawCentred(footerLayout_, footerBaseline_);
     }
   }
 
@@ -658,6 +693,14 @@ class PdfDocument::Typesetter {
       cursorY_ = bodyTop_;
     } else {
       BeginPage(pageKind_);
+    }
+    if (!continuedSurname_.empty() && pageKind_ == PageKind::kIndex) {
+      Paragraph p;
+      p.indentFirstLine = false;
+      p.Append(continuedSurname_, Emphasis::kBold);
+      p.Append(" (continued)", Emphasis::kItalic);
+      SetBlock block = SetParagraphBlock(p, adultFont_.get(), PANGO_ALIGN_LEFT, false, 0);
+      PlaceLines(block);
     }
   }
 
@@ -825,6 +868,8 @@ class PdfDocument::Typesetter {
         const double width = LineWidth(columns[i].numeral);
         block.extras.push_back({0, numeralRight - width, columns[i].numeral});
       }
+      // The last child of a list never stands alone at the top of a page.
+      block.keepWithNext = i + 2 == list.size();
       Submit(std::move(block));
     }
   }
@@ -846,7 +891,9 @@ class PdfDocument::Typesetter {
       p.Append(style.searchText);
     }
     SetBlock block = SetParagraphBlock(p, adultFont_.get(), PANGO_ALIGN_LEFT, false, 0);
-    block.spaceBefore = first ? 0 : kLine / 2;
+    // A blank line of the index before each surname keeps the two columns
+    // on one grid of lines.
+    block.spaceBefore = first ? 0 : LineHeight(adultFont_.get());
     block.keepWithNext = true;
     return block;
   }
@@ -1066,6 +1113,9 @@ class PdfDocument::Typesetter {
   double adultSize_ = 12, childSize_ = 12;
   Font adultFont_, childFont_, smallFont_, titleFont_, headingFont_;
   std::map<int, Layout> leaders_;
+  std::string headerText_;
+  std::string continuedSurname_;  // the surname whose index entries go on
+  Layout headerLayout_, footerLayout_;
   std::map<std::pair<std::string, const PangoFontDescription*>, Layout> cachedLayouts_;
   double dotWidth_ = 0;
 

@@ -220,6 +220,12 @@ struct Extra {
   Layout layout;
 };
 
+// One line of text set once, with its width.
+struct Piece {
+  Layout layout;
+  double width = 0;
+};
+
 // A paragraph set into lines, ready to be placed.
 struct SetBlock {
   Layout layout;
@@ -441,6 +447,7 @@ class PdfDocument::Typesetter {
 
   void StartNotes(NotesKind kind, bool setApart) {
     notesKind_ = kind;
+    noteBreakPending_ = false;
     if (setApart || !paragraph_) {
       FinishParagraph();
       Paragraph& p = OpenParagraph(NoteKind());
@@ -448,11 +455,27 @@ class PdfDocument::Typesetter {
     }
   }
 
-  void NoteText(std::string_view text) { OpenParagraph(NoteKind()).Append(BookText(text)); }
+  void NoteText(std::string_view text) {
+    if (text.empty()) return;
+    if (noteBreakPending_) {
+      // Notes typed or imported line by line break where the line ended: a
+      // line that starts with a small letter goes on with the sentence of
+      // the line before, any other starts a paragraph.
+      noteBreakPending_ = false;
+      const auto first = static_cast<unsigned char>(text.front());
+      if (UpperCodePage(first) != first) {
+        OpenParagraph(NoteKind()).Append(" ");
+      } else {
+        FinishParagraph();
+      }
+    }
+    OpenParagraph(NoteKind()).Append(BookText(text));
+  }
 
-  void NoteParagraphBreak() { FinishParagraph(); }
+  void NoteParagraphBreak() { noteBreakPending_ = paragraph_.has_value(); }
 
   void NoteItem(std::string_view text, bool ownLine) {
+    noteBreakPending_ = false;
     if (ownLine) FinishParagraph();
     Paragraph& p = OpenParagraph(NoteKind());
     if (!p.text.empty() && p.text.back() != ' ' && !text.empty() && text.front() != ' ') {
@@ -461,7 +484,10 @@ class PdfDocument::Typesetter {
     p.Append(BookText(text));
   }
 
-  void EndNotes() { FinishParagraph(); }
+  void EndNotes() {
+    noteBreakPending_ = false;
+    FinishParagraph();
+  }
 
   void StartChildren(bool) {
     FinishBlocks();
@@ -830,43 +856,46 @@ class PdfDocument::Typesetter {
     children_.clear();
     const double em = childSize_;
     const double gap = em * 0.5;
-    const Layout& plus = CachedLayout("+", childFont_.get());
+    const Piece plus = CachedPiece("+", childFont_.get());
     struct Columns {
-      Layout number, numeral;
+      Piece number, numeral;
     };
     std::vector<Columns> columns;
-    double numberWidth = LineWidth(CachedLayout("00", childFont_.get()));
+    // The columns widen as the numbers grow and never narrow again, so that
+    // the lists of a book stand alike.
+    double& numberWidth = childNumberWidth_;
+    numberWidth = std::max(numberWidth, CachedPiece("00", childFont_.get()).width);
     double numeralWidth = 0;
     for (const Paragraph& p : list) {
       const auto [number, numeral] = LabelColumns(p.child);
       Columns c;
       if (!number.empty()) {
-        c.number = LineLayout(BookText(number), childFont_.get(), Emphasis::kNone);
-        numberWidth = std::max(numberWidth, LineWidth(c.number));
+        c.number = CachedPiece(BookText(number), childFont_.get());
+        numberWidth = std::max(numberWidth, c.number.width);
       }
       if (!numeral.empty()) {
-        c.numeral = CachedLayout(numeral, childFont_.get());
-        numeralWidth = std::max(
-            {numeralWidth, LineWidth(c.numeral), LineWidth(CachedLayout("iii", childFont_.get()))});
+        c.numeral = CachedPiece(numeral, childFont_.get());
+        childNumeralWidth_ = std::max(
+            {childNumeralWidth_, c.numeral.width, CachedPiece("iii", childFont_.get()).width});
+        numeralWidth = childNumeralWidth_;
       }
       columns.push_back(std::move(c));
     }
     const double markX = adultSize_ * 1.5;
-    const double numberRight = markX + LineWidth(plus) + gap + numberWidth;
+    const double numberRight = markX + plus.width + gap + numberWidth;
     const double numeralRight = numberRight + (numeralWidth > 0 ? gap + numeralWidth : 0);
     const double textX = numeralRight + gap * 1.5;
     for (std::size_t i = 0; i < list.size(); ++i) {
       Paragraph& p = list[i];
       p.indentFirstLine = false;
       SetBlock block = SetParagraphBlock(p, childFont_.get(), PANGO_ALIGN_LEFT, false, textX);
-      if (p.child.continues) block.extras.push_back({0, markX, plus});
-      if (columns[i].number.get() != nullptr) {
-        const double width = LineWidth(columns[i].number);
-        block.extras.push_back({0, numberRight - width, std::move(columns[i].number)});
+      if (p.child.continues) block.extras.push_back({0, markX, plus.layout});
+      const Columns& c = columns[i];
+      if (c.number.layout.get() != nullptr) {
+        block.extras.push_back({0, numberRight - c.number.width, c.number.layout});
       }
-      if (columns[i].numeral.get() != nullptr) {
-        const double width = LineWidth(columns[i].numeral);
-        block.extras.push_back({0, numeralRight - width, columns[i].numeral});
+      if (c.numeral.layout.get() != nullptr) {
+        block.extras.push_back({0, numeralRight - c.numeral.width, c.numeral.layout});
       }
       // The last child of a list never stands alone at the top of a page.
       block.keepWithNext = i + 2 == list.size();
@@ -874,10 +903,16 @@ class PdfDocument::Typesetter {
     }
   }
 
-  // A layout of one short text that repeats (a mark, a roman numeral), made once.
-  const Layout& CachedLayout(const std::string& text, const PangoFontDescription* font) {
-    auto [it, added] = cachedLayouts_.try_emplace({text, font});
-    if (added) it->second = LineLayout(text, font, Emphasis::kNone);
+  // One line of a short text that repeats (a mark, a number, a roman
+  // numeral), set once: the cache is emptied when it grows large, so that
+  // its memory stays flat in the size of the book.
+  Piece CachedPiece(const std::string& text, const PangoFontDescription* font) {
+    if (cachedPieces_.size() >= 4096) cachedPieces_.clear();
+    auto [it, added] = cachedPieces_.try_emplace({text, font});
+    if (added) {
+      it->second.layout = LineLayout(text, font, Emphasis::kNone);
+      it->second.width = LineWidth(it->second.layout);
+    }
     return it->second;
   }
 
@@ -912,8 +947,8 @@ class PdfDocument::Typesetter {
     const std::string page = std::to_string(entry.PageNumber);
     std::string reference = style.type == 7 ? number : page;
     if (style.type == 9) p.Append("  " + number);
-    Layout referenceLayout = LineLayout(reference, adultFont_.get(), Emphasis::kNone);
-    const double referenceWidth = LineWidth(referenceLayout);
+    const Piece referencePiece = CachedPiece(reference, adultFont_.get());
+    const double referenceWidth = referencePiece.width;
     const double frameWidth = FrameWidth();
 
     // The name wraps with a hanging indent beside the reference.
@@ -934,7 +969,7 @@ class PdfDocument::Typesetter {
       const int count = static_cast<int>(std::floor((referenceX - em * 0.3 - first) / pitch));
       if (count > 0) block.extras.push_back({last, first, Leaders(count, pitch)});
     }
-    block.extras.push_back({last, referenceX, std::move(referenceLayout)});
+    block.extras.push_back({last, referenceX, referencePiece.layout});
     return block;
   }
 
@@ -1113,10 +1148,11 @@ class PdfDocument::Typesetter {
   double adultSize_ = 12, childSize_ = 12;
   Font adultFont_, childFont_, smallFont_, titleFont_, headingFont_;
   std::map<int, Layout> leaders_;
+  double childNumberWidth_ = 0, childNumeralWidth_ = 0;
   std::string headerText_;
   std::string continuedSurname_;  // the surname whose index entries go on
   Layout headerLayout_, footerLayout_;
-  std::map<std::pair<std::string, const PangoFontDescription*>, Layout> cachedLayouts_;
+  std::map<std::pair<std::string, const PangoFontDescription*>, Piece> cachedPieces_;
   double dotWidth_ = 0;
 
   // The page: margins, the frame of the text, the header and footer lines.
@@ -1140,6 +1176,7 @@ class PdfDocument::Typesetter {
   std::string sectionName_;
   int sectionOutline_ = -1;
   NotesKind notesKind_ = NotesKind::kPlain;
+  bool noteBreakPending_ = false;  // a note's line ended: the next may go on with its sentence
   std::optional<Paragraph> paragraph_;
   std::vector<Paragraph> children_;  // the lines of the children list being written
   std::vector<SetBlock> pending_;

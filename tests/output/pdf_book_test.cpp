@@ -87,14 +87,16 @@ DatabaseWriter SmallFamily() {
   josiah.birthDate = MakeDate(1749, 2, 14, 2, 1);
   josiah.birthPlace = {"Marblehead", "Essex", "Mass.", "USA"};
   josiah.deathDate = MakeDate(1821, 11, 30);
-  db.AddPerson(josiah);                                                  // 1
-  db.AddPerson(Person("Ruth", "LOWELL", 'F'));                           // 2
-  db.AddPerson(Person("Ezra", "ASHWORTH"));                              // 3
-  db.AddPerson(Person("Mercy", "ASHWORTH", 'F', "She never married."));  // 4
-  db.AddPerson(Person("Hannah", "CABOT", 'F'));                          // 5
-  db.AddPerson(Person("Asa", "ASHWORTH"));                               // 6
-  db.AddPerson(Person("Abigail", "DERBY", 'F'));                         // 7
-  db.AddPerson(Person("Lemuel", "ASHWORTH"));                            // 8
+  db.AddPerson(josiah);                         // 1
+  db.AddPerson(Person("Ruth", "LOWELL", 'F'));  // 2
+  db.AddPerson(Person("Ezra", "ASHWORTH"));     // 3
+  db.AddPerson(Person("Mercy", "ASHWORTH", 'F',
+                      "She never married, and kept house for    her brother Ezra.    "
+                      "She died at Salem."));     // 4
+  db.AddPerson(Person("Hannah", "CABOT", 'F'));   // 5
+  db.AddPerson(Person("Asa", "ASHWORTH"));        // 6
+  db.AddPerson(Person("Abigail", "DERBY", 'F'));  // 7
+  db.AddPerson(Person("Lemuel", "ASHWORTH"));     // 8
   db.AddMarriage(testing::Couple(1, 2, {4, 3}));
   db.AddMarriage(testing::Couple(3, 5, {6}));
   db.AddMarriage(testing::Couple(1, 7, {8}));
@@ -148,7 +150,8 @@ TEST(PdfBookTest, ASmallFamilyIsAWholePdfWithItsEntriesInOrder) {
       "married Hannah CABOT",
       "5 i Asa ASHWORTH",
       "3 Mercy ASHWORTH",
-      "She never married.",
+      // A note's line that goes on with a small letter joins the one before.
+      "\nShe never married, and kept house for her brother Ezra.\nShe died at Salem.\n",
       "ASHWORTH",
       "Asa",
       "Ezra",

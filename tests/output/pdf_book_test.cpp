@@ -11,7 +11,6 @@
 
 #include "database/database_writer.h"
 #include "generator/book_run.h"
-#include "output/pdf_document.h"
 #include "pdf_tools.h"
 #include "settings/setup.h"
 #include "test_support.h"
@@ -45,8 +44,9 @@ class StoppingStatus : public RunStatus {
   int checks_ = 0;
 };
 
-// Writes the book of the family in `db` as a PDF on letter paper, with the
-// default settings changed by `settings`; returns the PDF's path.
+// Writes the book of the family in `db` as a PDF on letter paper (the report
+// file's name says PDF), with the default settings changed by `settings`;
+// returns the PDF's path.
 std::filesystem::path WritePdfBook(const TempDir& dir, const DatabaseWriter& db,
                                    const SettingList& settings, RunStatus* status = nullptr) {
   db.Write(dir.path() / "family");
@@ -56,10 +56,7 @@ std::filesystem::path WritePdfBook(const TempDir& dir, const DatabaseWriter& db,
   for (const auto& [key, value] : settings) testing::SetSettingInFile(dir.path(), key, value);
   SilentStatus silent;
   BookRun run(dir.path(), status != nullptr ? *status : silent);
-  run.UseDocumentMaker([](const Settings& s, RunStatus& st, const BookTarget& target) {
-    return std::make_unique<PdfDocument>(s, *target.output, st,
-                                         PdfOptions{"letter", target.firstPageNumber});
-  });
+  run.UseOptions({std::nullopt, std::nullopt, "letter"});
   const BookRun::Result result = run.GenerateBook();
   EXPECT_EQ(result == BookRun::Result::kFinished, status == nullptr);
   return dir.path() / "book.pdf";

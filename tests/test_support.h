@@ -70,6 +70,33 @@ inline void SetSettingInFile(const std::filesystem::path& dir, std::string_view 
   WriteBytes(ini, text);
 }
 
+// A settings text written with CR LF line ends, as a Unix editor may leave it:
+// every line end LF, every other line end LF, and one line (the first that
+// holds `editedKey`) whose CR a line-wise edit dropped.
+struct LineEndVariant {
+  const char* name;
+  std::string text;
+};
+inline std::vector<LineEndVariant> LineEndVariants(const std::string& crLf,
+                                                   std::string_view editedKey) {
+  std::string lf, mixed, edited = crLf;
+  bool odd = false;
+  for (size_t i = 0; i < crLf.size(); ++i) {
+    if (crLf.compare(i, 2, "\r\n") != 0) {
+      lf += crLf[i];
+      mixed += crLf[i];
+      continue;
+    }
+    lf += '\n';
+    mixed += odd ? "\n" : "\r\n";
+    odd = !odd;
+    ++i;
+  }
+  const size_t key = edited.find(editedKey);
+  if (key != std::string::npos) edited.erase(edited.find("\r\n", key), 1);
+  return {{"CR LF", crLf}, {"LF", lf}, {"mixed", mixed}, {"one line edited", edited}};
+}
+
 // A person of the test families, with blank-separated given names.
 inline PersonSpec Person(std::string_view givenNames, std::string surname, char sex = 'M',
                          std::string notes = "") {

@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kDataKey = "DataFileLocation=";
-
 // The comma-separated fields of "Location=": kind, report file name, port.
 struct Location {
   int kind = 0;
@@ -40,19 +38,6 @@ void RemoveIfExists(const fs::path& path) {
 }
 
 }  // namespace
-
-std::optional<std::string> MarkedDataFolder(std::string_view settingsText) {
-  for (size_t p = settingsText.find(kDataKey); p != std::string_view::npos;
-       p = settingsText.find(kDataKey, p + 1)) {
-    const size_t valueStart = p + kDataKey.size();
-    const size_t lineEnd = settingsText.find("\r\n", valueStart);
-    if (lineEnd == std::string_view::npos) break;
-    const std::string_view value = settingsText.substr(valueStart, lineEnd - valueStart);
-    const size_t mark = value.find('*');
-    if (mark != std::string_view::npos) return std::string(value.substr(0, mark));
-  }
-  return std::nullopt;
-}
 
 BookRun::BookRun(fs::path dir, RunStatus& status, std::function<bool()> confirmBackPages)
     : dir_(std::move(dir)), status_(status), confirmBackPages_(std::move(confirmBackPages)) {}

@@ -25,10 +25,6 @@
 
 namespace kindrex {
 
-// The folder of the first "DataFileLocation=" line whose value carries the
-// selection mark "*" (the text before the mark); empty when no line is marked.
-std::optional<std::string> MarkedDataFolder(std::string_view settingsText);
-
 // The working files of a run, deleted at the start of every section and at
 // the end of the run.
 inline constexpr std::string_view kIndexStoreName = "BookNdx.BDB";

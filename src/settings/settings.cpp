@@ -24,6 +24,28 @@ fs::path TempPath(const fs::path& dir) { return dir / std::string(kSettingsTempN
                      ". Run 'kindrex setup' to create one.");
 }
 
+// Where the line that holds offset `from` ends: `at` is the offset of its
+// line end (the CR of a CR LF, or the LF), `next` the offset just past it.
+struct LineEnd {
+  size_t at;
+  size_t next;
+};
+
+std::optional<LineEnd> FindLineEnd(std::string_view text, size_t from) {
+  const size_t lf = text.find('\n', from);
+  if (lf == std::string_view::npos) return std::nullopt;
+  const bool crLf = lf > from && text[lf - 1] == '\r';
+  return LineEnd{crLf ? lf - 1 : lf, lf + 1};
+}
+
+// The value that follows the "=" at `equals`, up to the end of its line;
+// none when no line end follows.
+std::optional<std::string_view> ValueAt(std::string_view text, size_t equals) {
+  const std::optional<LineEnd> end = FindLineEnd(text, equals + 1);
+  if (!end) return std::nullopt;
+  return text.substr(equals + 1, end->at - equals - 1);
+}
+
 // One line of the old file: `text` without its line end, `end` the offset
 // just past its line end (or the end of the file for a last line without one).
 struct Line {
@@ -36,11 +58,9 @@ std::vector<Line> SplitLines(std::string_view bytes) {
   std::vector<Line> lines;
   size_t begin = 0;
   while (begin < bytes.size()) {
-    size_t lf = bytes.find('\n', begin);
-    size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
-    std::string_view text = bytes.substr(begin, (lf == std::string_view::npos ? end : lf) - begin);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    lines.push_back({text, begin, end});
+    const std::optional<LineEnd> lineEnd = FindLineEnd(bytes, begin);
+    const size_t end = lineEnd ? lineEnd->next : bytes.size();
+    lines.push_back({bytes.substr(begin, (lineEnd ? lineEnd->at : end) - begin), begin, end});
     begin = end;
   }
   return lines;
@@ -83,9 +103,19 @@ std::string GetSetting(std::string_view settingsText, std::string_view key) {
   if (p == std::string_view::npos) return {};
   const size_t q = settingsText.find('=', p);
   if (q == std::string_view::npos) return {};
-  const size_t r = settingsText.find("\r\n", q);
-  if (r == std::string_view::npos || r <= q + 1) return {};
-  return std::string(settingsText.substr(q + 1, r - q - 1));
+  return std::string(ValueAt(settingsText, q).value_or(std::string_view()));
+}
+
+std::optional<std::string> MarkedDataFolder(std::string_view settingsText) {
+  constexpr std::string_view kDataKey = "DataFileLocation=";
+  for (size_t p = settingsText.find(kDataKey); p != std::string_view::npos;
+       p = settingsText.find(kDataKey, p + 1)) {
+    const std::optional<std::string_view> value = ValueAt(settingsText, p + kDataKey.size() - 1);
+    if (!value) break;
+    const size_t mark = value->find('*');
+    if (mark != std::string_view::npos) return std::string(value->substr(0, mark));
+  }
+  return std::nullopt;
 }
 
 const Settings::Value& Settings::Lookup(std::string_view key) const {
@@ -237,16 +267,16 @@ std::optional<std::string_view> ResumeHeaderOf(std::string_view header) {
 }
 
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value) {
-  size_t at = settingsText.compare(0, key.size(), key) == 0 ? 0 : std::string::npos;
-  if (at == std::string::npos) {
-    const size_t found = settingsText.find("\r\n" + std::string(key));
-    if (found == std::string::npos) return;
-    at = found + 2;
+  size_t at = 0;
+  while (settingsText.compare(at, key.size(), key) != 0) {
+    const std::optional<LineEnd> end = FindLineEnd(settingsText, at);
+    if (!end) return;
+    at = end->next;
   }
   const size_t valueStart = at + key.size();
-  size_t end = settingsText.find("\r\n", valueStart);
-  if (end == std::string::npos) end = settingsText.size();
-  settingsText.replace(valueStart, end - valueStart, value);
+  const std::optional<LineEnd> end = FindLineEnd(settingsText, valueStart);
+  const size_t valueEnd = end ? end->at : settingsText.size();
+  settingsText.replace(valueStart, valueEnd - valueStart, value);
 }
 
 }  // namespace kindrex

@@ -31,13 +31,22 @@ bool RecoverSettingsFile(const std::filesystem::path& dir);
 // lone KINDREX.TMP. Throws KindrexError when there is no settings file.
 std::string LoadSettingsText(const std::filesystem::path& dir);
 
+// The settings file is written with CR LF line ends, but a file edited with
+// an ordinary Unix editor holds LF ends, or a mix: every reader of the file
+// takes a line end to be LF or CR LF alike.
+
 // The value of `key` (written with its "=") at its first occurrence anywhere in
-// `settingsText`: the text after the "=" up to the next CR LF; empty when the
-// key is absent, the value empty, or no CR LF follows.
+// `settingsText`: the text after the "=" up to the end of its line; empty when
+// the key is absent, the value empty, or no line end follows.
 std::string GetSetting(std::string_view settingsText, std::string_view key);
 
+// The folder of the first "DataFileLocation=" line whose value carries the
+// selection mark "*" (the text before the mark); empty when no line is marked.
+std::optional<std::string> MarkedDataFolder(std::string_view settingsText);
+
 // Sets the value of the first line that begins with `key` (at the start of
-// the text or after a CR LF) to `value`; does nothing when no line does.
+// the text or of a line) to `value`, keeping that line's own line end; does
+// nothing when no line does.
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value);
 
 // What a bounded reading does with a value outside its range.

@@ -192,6 +192,50 @@ TEST(CommandTest, TerminationSignalsStopTheBookLikeCtrlC) {
   }
 }
 
+TEST(CommandTest, SettingsWithUnixLineEndsMakeTheSameBook) {
+  TempDir dir;
+  DatabaseWriter db;
+  db.AddPerson(testing::Person("John", "Smith"));
+  db.AddPerson(testing::Person("Mary", "Jones", 'F'));
+  db.AddPerson(testing::Person("Tom", "Smith"));
+  db.AddMarriage(testing::Couple(1, 2, {3}));
+  db.Write(dir.path() / "family");
+  ASSERT_EQ(
+      RunKindrex("setup --data " + (dir.path() / "family").string() + " " + dir.path().string())
+          .exitCode,
+      0);
+  for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"RecordNumber=", "1"},
+           {"CapitalizeSurname=", "1"},
+           {"Title=", "The Smiths"},
+           {"PageSize=", "24"},
+           {"OutPutFileLocation=", "books/"}}) {
+    SetSettingInFile(dir.path(), key, value);
+  }
+  fs::create_directory(dir.path() / "books");
+  const fs::path report = dir.path() / "books" / "Printout.Rpt";
+  const std::string crLf = ReadBytes(dir.path() / "KINDREX.INI");
+
+  std::string expected;
+  for (const testing::LineEndVariant& variant :
+       testing::LineEndVariants(crLf, "OutPutFileLocation=")) {
+    SCOPED_TRACE(variant.name);
+    testing::WriteBytes(dir.path() / "KINDREX.INI", variant.text);
+    fs::remove(report);
+    const Outcome book = RunKindrex("book --quiet --dir " + dir.path().string());
+    ASSERT_EQ(book.exitCode, 0) << book.output;
+    const std::string bytes = ReadBytes(report);
+    if (expected.empty()) {
+      expected = bytes;
+      EXPECT_NE(expected.find("The Smiths"), std::string::npos);
+      EXPECT_NE(expected.find("John SMITH"), std::string::npos);
+      EXPECT_NE(expected.find("Tom SMITH"), std::string::npos);
+    }
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(ReadBytes(dir.path() / "KINDREX.INI"), variant.text);
+  }
+}
+
 constexpr const char* kSmallTree =
     "0 HEAD\n1 CHAR UTF-8\n"
     "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1850\n1 FAMS @F1@\n"

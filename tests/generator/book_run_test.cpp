@@ -536,21 +536,5 @@ TEST_F(BookRunTest, StatusValuesAndHeaderTimesFollowTheClock) {
             std::string::npos);
 }
 
-TEST(MarkedDataFolderTest, TakesTheFirstMarkedLine) {
-  struct Case {
-    std::string text;
-    std::optional<std::string> folder;
-  };
-  const std::vector<Case> cases = {
-      {"[SetPaths]\r\nOutPutFileLocation=\r\nDataFileLocation=/a/*,3\r\n", "/a/"},
-      {"DataFileLocation=/a/,3\r\nDataFileLocation=/b/*,4\r\nDataFileLocation=/c/*,5\r\n", "/b/"},
-      {"DataFileLocation=/a/,3\r\nDataFileLocation=/b/,4\r\n", std::nullopt},
-      {"DataFileLocation=/a/,3\r\nDataFileLocation=/a/,3\r\n", std::nullopt},
-      {"DataFileLocation=/a/*,3", std::nullopt},  // no line end: no value
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(MarkedDataFolder(c.text), c.folder) << c.text;
-}
-
 }  // namespace
 }  // namespace kindrex

@@ -51,16 +51,16 @@ TEST(GetSettingTest, KeysThatEndOtherKeysFindTheirOwnLine) {
   EXPECT_EQ(GetSetting(text, "IndexHeader="), "");
 }
 
-TEST(GetSettingTest, ValueRunsFromTheEqualsSignToTheNextCrLf) {
+TEST(GetSettingTest, ValueRunsFromTheEqualsSignToTheEndOfItsLine) {
   const std::string text =
-      "[S]\r\nEmpty=\r\nHeader=1,A=B\r\nLfOnly=x\nNext=y\r\nSpaced= 7 \r\nLast=9";
+      "[S]\r\nEmpty=\r\nHeader=1,A=B\r\nLfOnly=x\nNext=y\r\nSpaced= 7 \r\nLfEmpty=\nLast=9";
   struct Case {
     const char* key;
     const char* value;
   } cases[] = {
-      {"Empty=", ""}, {"Header=", "1,A=B"}, {"LfOnly=", "x\nNext=y"}, {"Spaced=", " 7 "},
-      {"Last=", ""},  {"Absent=", ""},      {"eader=", "1,A=B"},  // a key is found inside a longer
-                                                                  // key
+      {"Empty=", ""},      {"Header=", "1,A=B"}, {"LfOnly=", "x"}, {"Next=", "y"},
+      {"Spaced=", " 7 "},  {"LfEmpty=", ""},     {"Last=", ""},    {"Absent=", ""},
+      {"eader=", "1,A=B"},  // a key is found inside a longer key
   };
   for (const Case& c : cases) EXPECT_EQ(GetSetting(text, c.key), c.value) << c.key;
   EXPECT_EQ(GetSetting("", "Notes="), "");
@@ -72,6 +72,72 @@ TEST(GetSettingTest, EveryKeyOfTheDefaultFileFindsItsOwnLine) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     EXPECT_EQ(GetSetting(text, line.substr(0, eq + 1)), line.substr(eq + 1)) << line;
+  }
+}
+
+TEST(MarkedDataFolderTest, TakesTheFirstMarkedLine) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> folder;
+  };
+  const std::vector<Case> cases = {
+      {"[SetPaths]\r\nOutPutFileLocation=\r\nDataFileLocation=/a/*,3\r\n", "/a/"},
+      {"DataFileLocation=/a/,3\r\nDataFileLocation=/b/*,4\r\nDataFileLocation=/c/*,5\r\n", "/b/"},
+      {"DataFileLocation=/a/,3\nDataFileLocation=/b/*,4\n", "/b/"},
+      {"DataFileLocation=/a/,3\r\nDataFileLocation=/b/,4\r\n", std::nullopt},
+      {"DataFileLocation=/a/,3\r\nDataFileLocation=/a/,3\r\n", std::nullopt},
+      {"DataFileLocation=/a/*,3", std::nullopt},  // no line end: no value
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MarkedDataFolder(c.text), c.folder) << c.text;
+}
+
+// Every reader of the settings file takes LF and CR LF line ends alike, and a
+// rewrite keeps the bytes of the other sections and writes CR LF.
+TEST(SettingsLineEndsTest, LfCrLfAndMixedFilesReadAlike) {
+  const std::string base =
+      DefaultSettings() + "DataFileLocation=/data/one/,5\r\nDataFileLocation=/data/two/*,7\r\n";
+  const std::vector<std::string> baseLines = SplitLf(base);
+  const std::vector<std::string_view> sections = {kGeneralSection,    kPrintingSection,
+                                                  kPageFormatSection, kOutputSection,
+                                                  kPersonSection,     kSetPathsSection};
+  for (const testing::LineEndVariant& variant :
+       testing::LineEndVariants(base, "OutPutFileLocation=")) {
+    SCOPED_TRACE(variant.name);
+    const std::string& text = variant.text;
+    for (const std::string& line : baseLines) {
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      const std::string key = line.substr(0, eq + 1);
+      EXPECT_EQ(GetSetting(text, key), GetSetting(base, key)) << key;
+    }
+    EXPECT_EQ(MarkedDataFolder(text), "/data/two/");
+
+    std::string changed = text;
+    SetSettingValue(changed, "OutPutFileLocation=", "/books/");
+    EXPECT_EQ(GetSetting(changed, "OutPutFileLocation="), "/books/");
+    EXPECT_EQ(changed.size(), text.size() + 7);
+
+    TempDir dir;
+    WriteBytes(dir.path() / "KINDREX.INI", text);
+    for (std::string_view header : sections) {
+      SectionReader reader(dir.path());
+      ASSERT_TRUE(reader.FindSection(header)) << header;
+      auto expected = std::find(baseLines.begin(), baseLines.end(), header) + 1;
+      for (; expected != baseLines.end() && !expected->starts_with("["); ++expected) {
+        EXPECT_EQ(reader.NextLine(), *expected);
+      }
+    }
+
+    RewriteSection(dir.path(), kPersonSection,
+                   {"RecordNumber=7", "StartingSystemNumber=0,", "IncludeIntroductory=1"},
+                   ResumeHeaderOf(kPersonSection));
+    const size_t through = text.find('\n', text.find("[PersonSelection]")) + 1;
+    const size_t resume = text.find("[SetPaths]");
+    EXPECT_EQ(ReadBytes(dir.path() / "KINDREX.INI"),
+              text.substr(0, through) +
+                  "RecordNumber=7\r\nStartingSystemNumber=0,\r\nIncludeIntroductory=1\r\n\r\n" +
+                  text.substr(resume));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "generator/book_run.h"
 #include "settings/settings.h"
 #include "settings/setup.h"
+#include "ui/model/help_pages.h"
 #include "ui/windowed_program.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ int RunBook(const fs::path& dir, bool noBackPages, bool quiet, BookRunOptions op
     // The status of a program ended by that signal, as the shell reports it.
     return 128 + status.StopSignal();
   }
-  std::cout << EscapeForTerminal(run.OutcomeText(result)) << "\n";
+  if (!quiet) std::cout << EscapeForTerminal(run.OutcomeText(result)) << "\n";
   return 0;
 }
 
@@ -137,75 +138,128 @@ int RunImport(const fs::path& file, const fs::path& into, bool select, bool loss
   return 0;
 }
 
+// The summary of the command `name` that the help pages also show.
+std::string PurposeOf(std::string_view name) {
+  for (const ui::CommandSummary& command : ui::kCommands) {
+    if (command.name == name) return std::string(command.purpose);
+  }
+  return {};
+}
+
+// Lets a check of an existing file or folder refuse a name without adding
+// its own word to the value's description in --help.
+template <typename Check>
+CLI::Validator Quietly(const Check& check) {
+  return check.description("");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Kindrex 2.0: descendants books from a family-history database"};
+  CLI::App app{"Kindrex 2.0: descendants books from a family-history database", "kindrex"};
   app.require_subcommand(0, 1);
 
-  auto* book = app.add_subcommand("book", "Write the book the settings file describes");
+  auto* book = app.add_subcommand("book", PurposeOf("book"));
   std::string bookDir = ".";
   bool noBackPages = false;
   bool quiet = false;
-  book->add_option("--dir", bookDir, "Folder of KINDREX.INI and the working files")
-      ->check(CLI::ExistingDirectory);
+  book->add_option("--dir", bookDir,
+                   "Folder of KINDREX.INI and the working files\n"
+                   "(default: the current folder)")
+      ->check(Quietly(CLI::ExistingDirectory))
+      ->option_text("FOLDER");
   book->add_flag("--no-back-pages", noBackPages,
-                 "Two-sided printing: do not print the held-back back pages");
-  book->add_flag("--quiet", quiet, "Show no progress");
+                 "Two-sided printing: do not print the held-back\n"
+                 "back pages");
+  book->add_flag("--quiet", quiet, "Print nothing but errors");
   std::string bookOutput, bookFormat, bookPaper;
   book->add_option("--output", bookOutput,
-                   "Write the book to this file instead of the report file or printer of the "
-                   "settings; .pdf makes a PDF, .html or .htm a web page, other names the text "
-                   "book");
+                   "Write the book to this file instead of the report\n"
+                   "file or printer of the settings; .pdf makes a PDF,\n"
+                   ".html or .htm a web page, other names the text book")
+      ->option_text("FILE");
   book->add_option("--format", bookFormat, "The book's format, whatever the file's name says")
-      ->check(CLI::IsMember({"text", "pdf", "html"}));
+      ->check(CLI::IsMember({"text", "pdf", "html"}).description(""))
+      ->option_text("text|pdf|html");
   book->add_option("--paper", bookPaper,
-                   "The paper of a PDF book: a4, letter, or another name libpaper knows "
-                   "(default: the system's paper, /etc/papersize)");
+                   "The paper of a PDF book: a4, letter, or another\n"
+                   "name libpaper knows (default: the system's paper,\n"
+                   "/etc/papersize)")
+      ->option_text("NAME");
   std::string bookPerson;
   book->add_option("--person", bookPerson,
-                   "Start from this person: a record number (RIN), a GEDCOM cross-reference "
-                   "or a name; saved as RecordNumber= in the settings");
+                   "Start from this person: a record number (RIN),\n"
+                   "a GEDCOM cross-reference (@I12@) or words of\n"
+                   "the name; saved as RecordNumber= in the settings")
+      ->option_text("RIN|NAME");
+  book->footer(
+      "Without --output the book goes where File > Print... of the windowed program\n"
+      "says (Location= of [OutPutSelection]). Ctrl-C stops it, keeping the pages\n"
+      "written so far in the book's name + .part.");
 
-  auto* setup = app.add_subcommand("setup", "Write the default settings and lists into a folder");
+  auto* setup = app.add_subcommand("setup", PurposeOf("setup"));
   std::string setupDir = ".";
   std::string dataFolder;
-  setup->add_option("dir", setupDir, "Folder to prepare (created when missing)");
+  setup
+      ->add_option("folder", setupDir,
+                   "Folder to prepare, created when missing\n"
+                   "(default: the current folder); files already\n"
+                   "there are kept")
+      ->option_text(" ");
   setup->add_option("--data", dataFolder, "Folder of the family database to select")
-      ->check(CLI::ExistingDirectory);
+      ->check(Quietly(CLI::ExistingDirectory))
+      ->option_text("FOLDER");
 
-  auto* demo = app.add_subcommand("demo", "Build the demo family and its settings in a folder");
+  auto* demo = app.add_subcommand("demo", PurposeOf("demo"));
   std::string demoDir = "demo";
-  demo->add_option("dir", demoDir, "Folder for the demo (created when missing)");
+  demo->add_option("folder", demoDir,
+                   "Folder for the demo, created when missing\n"
+                   "(default: demo)")
+      ->option_text(" ");
 
-  auto* import = app.add_subcommand("import-gedcom", "Make a family database from a GEDCOM file");
+  auto* import = app.add_subcommand("import-gedcom", PurposeOf("import-gedcom"));
   std::string gedcomFile, importDir;
   bool selectImported = false;
-  import->add_option("file", gedcomFile, "The GEDCOM file (.ged)")->required()->check(
-      CLI::ExistingFile);
-  import->add_option("--into", importDir, "Folder for the database files")->required();
+  import->add_option("file", gedcomFile, "The GEDCOM file (.ged)")
+      ->required()
+      ->check(Quietly(CLI::ExistingFile))
+      ->option_text("(required)");
+  import->add_option("--into", importDir, "Folder for the database files")
+      ->required()
+      ->option_text("FOLDER (required)");
   import->add_flag("--select", selectImported,
-                   "Make the folder the data folder of KINDREX.INI in the current folder "
-                   "(written with the default settings when missing)");
+                   "Make the folder the data folder of KINDREX.INI\n"
+                   "in the current folder (written with the default\n"
+                   "settings when missing)");
   bool lossy = false;
   import->add_flag("--lossy", lossy,
-                   "Leave out what the database has no field for (other names, family notes, "
-                   "the exact text of simplified dates) instead of keeping it in the notes");
+                   "Leave out what the database has no field for\n"
+                   "(other names, family notes, the exact text of\n"
+                   "simplified dates) instead of keeping it in the\n"
+                   "notes");
 
-  auto* persons = app.add_subcommand("persons", "List the persons of the database, by name");
+  auto* persons = app.add_subcommand("persons", PurposeOf("persons"));
   std::string personsDir = ".";
   std::vector<std::string> personWords;
   persons
       ->add_option("--dir", personsDir,
-                   "Folder of KINDREX.INI (its selected database), or a database folder")
-      ->check(CLI::ExistingDirectory);
-  persons->add_option("name", personWords,
-                      "Words of the name to look for (any case, with or without accents)");
+                   "Folder of KINDREX.INI (its selected database),\n"
+                   "or a database folder (default: the current one)")
+      ->check(Quietly(CLI::ExistingDirectory))
+      ->option_text("FOLDER");
+  persons
+      ->add_option("name", personWords,
+                   "Words of the name to look for (any case, with\n"
+                   "or without accents); none lists everybody")
+      ->option_text(" ");
 
   std::string windowDir = ".";
-  app.add_option("--dir", windowDir, "Folder of KINDREX.INI for the windowed program")
-      ->check(CLI::ExistingDirectory);
-  app.footer("Without a command, kindrex starts the windowed program in the folder.");
+  app.add_option("--dir", windowDir, "Folder of KINDREX.INI (default: the current one)")
+      ->check(Quietly(CLI::ExistingDirectory))
+      ->option_text("FOLDER");
+  app.footer(
+      "Without a command, kindrex starts the windowed program.\n"
+      "kindrex COMMAND --help tells more about a command.");
 
   try {
     app.parse(argc, argv);

@@ -38,6 +38,14 @@ std::optional<fs::path> FindFileNoCase(const fs::path& folder, std::string_view 
   return std::nullopt;
 }
 
+std::string FolderName(const fs::path& folder) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(folder, ec).lexically_normal();
+  if (ec) absolute = folder;
+  if (absolute.has_relative_path() && !absolute.has_filename()) absolute = absolute.parent_path();
+  return absolute.string();
+}
+
 std::string ReadWholeFile(const fs::path& path, std::string_view what) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw KindrexError("Cannot open " + std::string(what) + " " + path.string() + ".");

@@ -17,6 +17,10 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
                                                     std::string_view name);
 
+// A folder as a message names it: absolute, without a trailing "/" (the
+// current folder "." becomes its real path).
+std::string FolderName(const std::filesystem::path& folder);
+
 // Reads a whole file as bytes; throws KindrexError naming `what` on failure.
 std::string ReadWholeFile(const std::filesystem::path& path, std::string_view what);
 

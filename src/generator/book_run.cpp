@@ -163,8 +163,9 @@ Rin BookRun::SelectedRin() const {
     throw KindrexError(
         "No starting person is selected: \"RecordNumber=\" of [PersonSelection] is " +
         (settings_.Get("RecordNumber=").empty() ? std::string("empty")
-                                                 : settings_.Get("RecordNumber=")) +
-        ". Give the record number of the person the book starts with.");
+                                                : settings_.Get("RecordNumber=")) +
+        ". Choose the person the book starts with in the windowed program (File > Print..., "
+        "Select RIN), or give it with 'kindrex book --person RIN|NAME'.");
   }
   if (value > 65535 || !database_.HasIndividual(static_cast<Rin>(value))) {
     throw KindrexError("\"RecordNumber=" + std::to_string(value) +

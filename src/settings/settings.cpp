@@ -20,8 +20,7 @@ fs::path TempPath(const fs::path& dir) { return dir / std::string(kSettingsTempN
 
 [[noreturn]] void ThrowMissingFile(const fs::path& dir) {
   throw KindrexError("No settings file " + std::string(kSettingsFileName) + " in " +
-                     (dir.empty() ? std::string(".") : dir.string()) +
-                     ". Run 'kindrex setup' to create one.");
+                     FolderName(dir) + ". Run 'kindrex setup' to create one.");
 }
 
 // Where the line that holds offset `from` ends: `at` is the offset of its

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/files.h"
 #include "ui/dialogs.h"
+#include "ui/model/help_pages.h"
 #include "ui/widgets.h"
 
 namespace kindrex::ui {
@@ -110,14 +112,6 @@ bool RunInteractive(const std::string& shell) {
   return child > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
 }
 
-std::string FolderText(const fs::path& dir) {
-  std::error_code ec;
-  fs::path folder = fs::absolute(dir, ec).lexically_normal();
-  if (ec) folder = dir;
-  if (folder.has_relative_path() && !folder.has_filename()) folder = folder.parent_path();
-  return folder.string();
-}
-
 }  // namespace
 
 MainWindow::MainWindow(finalcut::FWidget* parent, fs::path dir,
@@ -175,21 +169,7 @@ void MainWindow::RunShell() {
 }
 
 void MainWindow::ShowContents() {
-  ShowMessage(this, "ONLINE HELP",
-              "Kindrex writes a descendants book from a family-history database.\n"
-              "\n"
-              "The road to a book, in three steps:\n"
-              "1. Option > Set Paths...: pick the folder of the family database.\n"
-              "2. File > Print...: choose where the book goes (a report file or a "
-              "printer), the notes and the numbering; then press Select RIN.\n"
-              "3. Type the record number (RIN) of the first person, check the person "
-              "shown, and press Generate Book. The status window follows the run; Stop "
-              "ends it early.\n"
-              "\n"
-              "The settings live in KINDREX.INI in " +
-                  FolderText(dir_) +
-                  "; the run's working files are made there and removed when it ends.\n"
-                  "In a shell, kindrex\u00a0--help lists the commands (book, setup, demo).");
+  ShowMessage(this, "ONLINE HELP", HelpContents(FolderName(dir_)));
 }
 
 void MainWindow::ShowSearchHelp() {
@@ -204,7 +184,7 @@ void MainWindow::ShowSearchHelp() {
               "Option > Page Format...: margins, type sizes, header, footer, title\n"
               "\n"
               "The settings live in KINDREX.INI in " +
-                  FolderText(dir_) + ". In a shell, kindrex\u00a0--help lists the commands.");
+                  FolderName(dir_) + ". In a shell, kindrex\u00a0--help lists the commands.");
 }
 
 void MainWindow::ShowHowToUseHelp() {
@@ -219,7 +199,7 @@ void MainWindow::ShowHowToUseHelp() {
               "menu command, and this page the keys. Enter closes a help page.\n"
               "\n"
               "The settings live in KINDREX.INI in " +
-                  FolderText(dir_) + ". In a shell, kindrex\u00a0--help lists the commands.");
+                  FolderName(dir_) + ". In a shell, kindrex\u00a0--help lists the commands.");
 }
 
 void MainWindow::ShowAbout() {

@@ -12,8 +12,10 @@
 #include <string>
 #include <thread>
 
+#include "common/text.h"
 #include "database/database_writer.h"
 #include "test_support.h"
+#include "ui/model/help_pages.h"
 
 namespace kindrex {
 namespace {
@@ -48,19 +50,45 @@ Outcome RunKindrexIn(const fs::path& dir, const std::string& arguments) {
   return RunShell("cd '" + dir.string() + "' && " + KINDREX_EXE + " " + arguments);
 }
 
-TEST(CommandTest, EveryCommandHasHelp) {
+TEST(CommandTest, EveryCommandHasHelpThatFitsTheTerminal) {
   for (const char* command : {"", "book ", "setup ", "demo ", "import-gedcom ", "persons "}) {
+    SCOPED_TRACE(command);
     const Outcome outcome = RunKindrex(std::string(command) + "--help");
-    EXPECT_EQ(outcome.exitCode, 0) << command;
-    EXPECT_NE(outcome.output.find("Usage"), std::string::npos) << command << outcome.output;
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.output.find("Usage: kindrex " + std::string(command)), std::string::npos)
+        << outcome.output;
+    for (const std::string& line : TextLines(outcome.output)) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
   }
+}
+
+// Help > Contents of the windowed program names every command of --help.
+TEST(CommandTest, HelpContentsNamesEveryCommand) {
+  const std::string help = RunKindrex("--help").output;
+  const std::string contents = ui::HelpContents("/family");
+  size_t at = help.find("Subcommands:\n");
+  ASSERT_NE(at, std::string::npos) << help;
+  std::vector<std::string> commands;
+  for (const std::string& line : TextLines(help.substr(at))) {
+    if (!line.starts_with("  ")) continue;
+    commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  EXPECT_EQ(commands.size(), std::size(ui::kCommands));
+  for (const std::string& command : commands) {
+    EXPECT_NE(contents.find("\n  " + command + "  "), std::string::npos) << command;
+  }
+  EXPECT_NE(contents.find("KINDREX.INI in /family;"), std::string::npos) << contents;
 }
 
 TEST(CommandTest, BadInputGivesAMessageAndAFailingExit) {
   TempDir empty;
-  const Outcome noSettings = RunKindrex("book --dir " + empty.path().string());
+  // The message names the folder by its real path, once followed by a period.
+  const Outcome noSettings = RunKindrexIn(empty.path(), "book");
   EXPECT_EQ(noSettings.exitCode, 1);
-  EXPECT_NE(noSettings.output.find("KINDREX.INI"), std::string::npos) << noSettings.output;
+  EXPECT_EQ(noSettings.output, "kindrex: No settings file KINDREX.INI in " +
+                                   fs::canonical(empty.path()).string() +
+                                   ". Run 'kindrex setup' to create one.\n");
 
   EXPECT_NE(RunKindrex("bogus").exitCode, 0);
   EXPECT_NE(RunKindrex("book --dir " + (empty.path() / "missing").string()).exitCode, 0);
@@ -72,7 +100,14 @@ TEST(CommandTest, DemoBookStartsWithTitlePageAndFirstGeneration) {
   ASSERT_EQ(RunKindrex("demo " + demo.string()).exitCode, 0);
   const Outcome book = RunKindrex("book --dir " + demo.string());
   ASSERT_EQ(book.exitCode, 0) << book.output;
-  EXPECT_NE(book.output.find("Printout.Rpt"), std::string::npos) << book.output;
+  // Progress lines on a pipe, then where the book is.
+  EXPECT_TRUE(book.output.starts_with("kindrex: FIRST GENERATION, page 1, ")) << book.output;
+  EXPECT_TRUE(book.output.ends_with("\nThe book is in " +
+                                    fs::canonical(demo / "Printout.Rpt").string() + "\n"))
+      << book.output;
+  const Outcome quiet = RunKindrex("book --quiet --dir " + demo.string());
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.output, "");
 
   const std::string report = ReadBytes(demo / "Printout.Rpt");
   const size_t titleEnd = report.find('\f');
@@ -97,7 +132,7 @@ TEST(CommandTest, MessagesShowControlBytesOfNamesEscaped) {
   ASSERT_EQ(RunKindrex("demo " + demo.string()).exitCode, 0);
   // A report file name that would set the terminal's title and clear it.
   testing::SetSettingInFile(demo, "Location=", "1,\x1b]0;owned\x07\x1b[2J.Rpt,LPT1");
-  const Outcome book = RunKindrex("book --quiet --dir " + demo.string());
+  const Outcome book = RunKindrex("book --dir " + demo.string());
   EXPECT_EQ(book.exitCode, 0) << book.output;
   EXPECT_NE(book.output.find("\\x1b]0;owned\\x07\\x1b[2J.Rpt"), std::string::npos) << book.output;
   EXPECT_EQ(book.output.find('\x1b'), std::string::npos) << book.output;

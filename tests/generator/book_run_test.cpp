@@ -269,7 +269,10 @@ TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {
       {"report folder missing", [](BookFolder& t) { t.Set("OutPutFileLocation=", "no/such"); },
        "report file"},
       {"record number 0", [](BookFolder& t) { t.Set("RecordNumber=", "0"); }, "RecordNumber="},
-      {"record number empty", [](BookFolder& t) { t.Set("RecordNumber=", ""); }, "RecordNumber="},
+      {"record number empty", [](BookFolder& t) { t.Set("RecordNumber=", ""); },
+       "\"RecordNumber=\" of [PersonSelection] is empty. Choose the person the book starts with "
+       "in the windowed program (File > Print..., Select RIN), or give it with 'kindrex book "
+       "--person RIN|NAME'."},
       {"record number beyond the database", [](BookFolder& t) { t.Set("RecordNumber=", "3"); },
        "beyond the family database"},
       {"record number beyond 16 bits", [](BookFolder& t) { t.Set("RecordNumber=", "65537"); },

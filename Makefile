@@ -11,7 +11,14 @@ WERROR_FLAG := $(if $(WERROR),-DKINDREX_WERROR=$(WERROR))
 
 .PHONY: run test deps build build-asan demo bench clean fuzz build-fuzz
 
-run: build
+# The demo needs the program only: one line per step, the build's own
+# output in build/make-run.log (shown when a step fails).
+RUN_LOG := $(BUILD)/make-run.log
+run: deps
+	@bash scripts/run-step $(RUN_LOG) "Configuring the build in $(BUILD)/" \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG)
+	@bash scripts/run-step $(RUN_LOG) "Building $(BUILD)/kindrex" \
+	  cmake --build $(BUILD) -j$(JOBS) --target kindrex
 	@bash scripts/run-demo
 
 test: deps

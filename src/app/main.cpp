@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   book->add_option("--output", bookOutput,
                    "Write the book to this file instead of the report\n"
                    "file or printer of the settings; .pdf makes a PDF,\n"
-                   ".html or .htm a web page, other names the text book")
+                   ".html or .htm a web page, other names a text book")
       ->option_text("FILE");
   book->add_option("--format", bookFormat, "The book's format, whatever the file's name says")
       ->check(CLI::IsMember({"text", "pdf", "html"}).description(""))

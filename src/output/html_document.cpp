@@ -125,10 +125,16 @@ struct IndexLine {
   }
 };
 
-// Escapes what HTML gives a meaning to, after the conversion to UTF-8.
+// Escapes what HTML gives a meaning to, after the conversion to UTF-8. Runs
+// of plain ASCII are copied whole.
 void AppendEscaped(std::string& out, std::string_view cp437) {
-  for (const char c : cp437) {
+  size_t plain = 0;
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const char c = cp437[i];
     const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && c != '&' && c != '<' && c != '>' && c != '"') continue;
+    out.append(cp437.substr(plain, i - plain));
+    plain = i + 1;
     switch (c) {
       case '&':
         out += "&amp;";
@@ -143,13 +149,10 @@ void AppendEscaped(std::string& out, std::string_view cp437) {
         out += "&quot;";
         break;
       default:
-        if (byte >= 0x20 && byte < 0x7f) {
-          out += c;
-        } else {
-          out += Cp437ToUtf8(std::string_view(&c, 1));
-        }
+        out += Cp437ToUtf8(std::string_view(&c, 1));
     }
   }
+  out.append(cp437.substr(plain));
 }
 
 std::string Escaped(std::string_view cp437) {

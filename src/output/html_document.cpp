@@ -59,12 +59,13 @@ ol.children .line{overflow-wrap:anywhere;padding-right:0}
 .index h3{font-size:.95em;font-weight:bold;letter-spacing:.08em;margin:1.1em 0 .25em;break-after:avoid}
 .index h3:first-child{margin-top:0}
 .index ul{list-style:none;margin:0;padding:0}
-.index li{display:flex;align-items:baseline;gap:.35em;padding-left:1.2em;break-inside:avoid}
+.index li{display:flex;align-items:last baseline;gap:.35em;padding-left:1.2em;break-inside:avoid}
 .index .who{flex:0 1 auto}
-.index .leader{flex:1 1 1em;min-width:0}
+.index .leader{flex:1 1 1em;min-width:.6em}
 .index.dots .leader{border-bottom:1px dotted var(--muted)}
-.index .refs{flex:0 1 auto;text-align:right;font-variant-numeric:lining-nums}
+.index .refs{flex:0 0 auto;max-width:65%;text-align:right;font-variant-numeric:lining-nums}
 .index .years{color:var(--muted);white-space:nowrap}
+@media screen and (min-width:62em){.index.two{margin-left:-8em;margin-right:-8em}}
 .stopped,.unwritten{margin:2em 0;padding:.6em 1em;border-left:3px solid var(--accent);font-style:italic}
 @media (max-width:30em){.entry{padding-left:0}.lead .number{float:none;min-width:0;margin-left:0;padding-right:0}.index li{padding-left:.6em}}
 @page{margin:20mm 18mm 22mm;@bottom-center{content:counter(page);font-size:9pt}}

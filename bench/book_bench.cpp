@@ -1,7 +1,8 @@
 // Benchmark of whole books: for trees of 1,000, 10,000 and 65,535 persons,
 // the time and peak memory of a book under "Henry, Modified" and "Modified
-// Registered System", with notes and a two-column index; and of the GEDCOM
-// import of the same tree. Each measurement runs in a child process of its own.
+// Registered System", with notes and a two-column index; of the same book as a
+// web page; and of the GEDCOM import of the same tree. Each measurement runs
+// in a child process of its own.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,12 @@ int main(int argc, char** argv) {
       Set(dir, "Numbering=", system);
       const Measure m = Kindrex({"book", "--quiet", "--dir", dir.string()});
       std::printf("%-8d %-28s %9.2f %12.1f%s\n", persons, system, m.seconds,
+                  m.peakKilobytes / 1024.0, m.ok ? "" : "  (failed)");
+    }
+    {
+      const Measure m = Kindrex({"book", "--quiet", "--dir", dir.string(), "--format", "html",
+                                 "--output", (dir / "book.html").string()});
+      std::printf("%-8d %-28s %9.2f %12.1f%s\n", persons, "book as HTML", m.seconds,
                   m.peakKilobytes / 1024.0, m.ok ? "" : "  (failed)");
     }
     const Measure m = Kindrex({"import-gedcom", (dir / "tree.ged").string(), "--into",

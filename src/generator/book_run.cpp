@@ -12,25 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The comma-separated fields of "Location=": kind, report file name, port.
-struct Location {
-  int kind = 0;
-  std::string fileName;
-  std::string port;
-};
-
-Location ParseLocation(const std::string& value) {
-  Location location;
-  location.kind = value.empty() ? 0 : static_cast<int>(NumberAtStart(value.substr(0, 1)));
-  const size_t first = value.find(',');
-  if (first == std::string::npos) return location;
-  const size_t second = value.find(',', first + 1);
-  location.fileName = value.substr(first + 1, second == std::string::npos
-                                                  ? std::string::npos
-                                                  : second - first - 1);
-  if (second != std::string::npos) location.port = value.substr(second + 1);
-  return location;
-}
 
 void RemoveIfExists(const fs::path& path) {
   std::error_code ec;
@@ -55,7 +36,7 @@ fs::path BookRun::InDir(std::string_view name) const { return dir_ / std::string
 BookRun::Result BookRun::GenerateBook() {
   try {
     SetUp();
-    for (std::size_t section = 0; section < startList_.size(); ++section) {
+    for (std::size_t section = 0; section < walker_->Sections().size(); ++section) {
       if (WriteSection(section) == Result::kStopped) {
         KeepPartialBook();
         ResetWorkingFiles(true);
@@ -79,13 +60,15 @@ BookRun::Result BookRun::GenerateBook() {
 }
 
 void BookRun::ResetWorkingFiles(bool finalCleanup) {
-  workFile_.Close();
+  if (walker_) walker_->CloseWorkFile();
   if (index_) index_->Close();
   for (std::string_view name :
        {kIndexStoreName, kWorkFileName, kPrintTmpName, kIndexScratchName, kStartListScratchName}) {
     RemoveIfExists(InDir(name));
   }
   if (!finalCleanup) return;
+  walker_.reset();
+  entries_.reset();
   document_.reset();
   if (bookOutput_) {
     std::unique_ptr<ByteSink> output = std::move(bookOutput_);
@@ -98,16 +81,14 @@ void BookRun::ResetWorkingFiles(bool finalCleanup) {
 void BookRun::SetUp() {
   status_.ShowWaitWindow(true);
   settings_ = Settings(LoadSettingsText(dir_));
-  words_ = std::make_unique<BookWords>(settings_, database_);
-  words_->SetUpBookWords();
-
   RemoveIfExists(InDir(kEndOfLineFileName));
   ResetWorkingFiles(false);
-  endOfLine_ = settings_.Number("EndofLineIndividuals=") != 0;
 
   // Everything that can refuse the run is checked before any file is written.
+  book_ = BookOptions::Read(settings_);
   ChooseFormat();
   ValidateDocumentSettings(format_, settings_, options_.paper);
+  words_ = std::make_unique<BookWords>(book_, database_);
   words_->LoadAbbreviationLists(dir_);
   const auto folder = MarkedDataFolder(settings_.Text());
   if (!folder) {
@@ -120,41 +101,19 @@ void BookRun::SetUp() {
   dataFolder_ = fs::path(dir_) / *folder;
   database_.Open(dataFolder_);
   const Rin selected = SelectedRin();
-  std::optional<long> firstPageNumber;
-  generationLimit_ = 0;
-  if (!endOfLine_) {
-    if (settings_.Flag("SelectStartingPageNumber=") != 0) {
-      firstPageNumber = settings_.BoundedFlagNumber("SelectStartingPageNumber=", 1, kMaxPageNumber,
-                                                    OutOfRange::kRefuse);
-    }
-    if (settings_.Flag("NumberofGenerations=") != 0) {
-      generationLimit_ = static_cast<int>(settings_.BoundedFlagNumber(
-          "NumberofGenerations=", 0, kMaxGenerationLimit, OutOfRange::kRefuse));
-    }
-  }
 
   OpenBookOutput();
-  const BookTarget target{bookOutput_.get(), printer_,        dir_,
-                         confirmBackPages_,  firstPageNumber, options_.paper};
+  const BookTarget target{bookOutput_.get(),  printer_,    dir_, confirmBackPages_,
+                         book_.firstPageNumber, options_.paper};
   document_ = documentMaker_ ? documentMaker_(settings_, status_, target)
                              : MakeBookDocument(format_, settings_, status_, target);
   // The document gives every mention its page as it stores it.
   index_ = std::make_unique<BookIndex>(status_, [] { return 0; });
-
-  systemName_ = TrimRight(settings_.Get("Numbering="));
-  system_ = NumberingSystemNamed(systemName_);
-  startNumber_ = "1";
-  if (!endOfLine_ && settings_.Flag("StartingSystemNumber=") != 0) {
-    startNumber_ = TrimRight(settings_.FlagText("StartingSystemNumber="));
-  }
-  numberCentred_ = settings_.Number("NumberAt=") == 10;
-  const std::string separator = TrimRight(settings_.Get("Use3GenerationSeperator="));
-  numbering_ = std::make_unique<Numbering>(
-      system_, startNumber_, settings_.Flag("Use3GenerationSeperator=") != 0,
-      separator.empty() ? ' ' : separator.back());
-  childAncestors_.clear();
-
-  startList_ = BuildStartList(database_, dir_, selected, endOfLine_);
+  numbering_ = std::make_unique<Numbering>(book_.numbering, book_.startingNumber,
+                                           book_.generationSeparatorOn, book_.generationSeparator);
+  entries_ = std::make_unique<EntryWriter>(book_, *words_, database_, *document_, *numbering_, dir_);
+  walker_ = std::make_unique<GenerationWalker>(book_, *words_, *document_, status_, *entries_);
+  walker_->PlanSections(database_, dir_, selected);
 }
 
 Rin BookRun::SelectedRin() const {
@@ -176,9 +135,9 @@ Rin BookRun::SelectedRin() const {
 }
 
 void BookRun::ChooseFormat() {
-  const Location location = ParseLocation(settings_.Get("Location="));
+  const ReportLocation& location = book_.location;
   // A file named for this run takes the place of the report file or printer.
-  printer_ = location.kind != 1 && !options_.output;
+  printer_ = !location.ToFile() && !options_.output;
   if (printer_) {
     format_ = options_.format.value_or(BookFormat::kText);
     if (format_ != BookFormat::kText) {
@@ -197,7 +156,7 @@ void BookRun::ChooseFormat() {
 }
 
 void BookRun::OpenBookOutput() {
-  const Location location = ParseLocation(settings_.Get("Location="));
+  const ReportLocation& location = book_.location;
   if (printer_) {
     // A port that stands for a file must not name one of the run's files.
     const std::optional<fs::path> file = PrinterSink::FileOf(location.port);
@@ -225,49 +184,39 @@ void BookRun::OpenBookOutput() {
 BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
   ResetWorkingFiles(false);
   index_->CreateIndexStore(InDir(kIndexStoreName));
-  workFile_.Create(InDir(kWorkFileName));
-  mentioned_.reset();
+  walker_->OpenWorkFile(InDir(kWorkFileName));
+  entries_->StartSection();
 
   status_.Show("LABEL2", TimeText(CurrentTime()));
   status_.ShowWaitWindow(false);
 
-  workPosition_ = 0;
-  const Rin rin = startList_[sectionPosition].rin;
-  currentRin_ = rin;
-  currentAncestors_.clear();
-  current_ = words_->LoadPerson(rin);
+  const Rin rin = walker_->Sections()[sectionPosition].rin;
+  const CurrentPerson first = words_->LoadPerson(rin);
 
   document_->StartSection(SectionStart{static_cast<int>(sectionPosition) + 1, rin,
-                                       current_.givenNames + " " + current_.surname, index_.get()});
-  const std::string title = settings_.Get("Title=");
-  if (!title.empty()) document_->TitlePage(title);
-  if (settings_.Number("IncludeIntroductory=") != 0) WriteIntroductoryText();
+                                       first.givenNames + " " + first.surname, index_.get()});
+  if (!book_.title.empty()) document_->TitlePage(book_.title);
+  if (book_.includeIntroductory) WriteIntroductoryText();
   document_->StartBody();
 
-  if (system_ == NumberingSystem::kRinNumber) {
-    systemNumber_ = std::to_string(rin);
-    generationIndex_ = 1;
-  } else if (system_ == NumberingSystem::kIdNumber) {
-    systemNumber_ = IdText(current_.individual);
-    generationIndex_ = 1;
+  // The first person's number: the RIN or ID in those systems; in the others
+  // the starting number for the first section and 1 for the further ones.
+  std::string number = "1";
+  int generationIndex = 1;
+  if (book_.numbering == NumberingSystem::kRinNumber) {
+    number = std::to_string(rin);
+  } else if (book_.numbering == NumberingSystem::kIdNumber) {
+    number = IdText(first.individual);
   } else if (sectionPosition == 0) {
-    systemNumber_ = startNumber_;
-    const bool henry =
-        system_ == NumberingSystem::kHenryModified || system_ == NumberingSystem::kHenryMormem;
-    generationIndex_ = henry ? CountDigits(startNumber_) : 1;
-  } else {
-    systemNumber_ = "1";
-    generationIndex_ = 1;
+    number = book_.startingNumber;
+    const bool henry = book_.numbering == NumberingSystem::kHenryModified ||
+                       book_.numbering == NumberingSystem::kHenryMormem;
+    if (henry) generationIndex = CountDigits(number);
   }
 
-  MarkMention(rin, systemNumber_, current_.surname, current_.givenNames, current_.title,
-              current_.birthYear, current_.deathYear);
-
-  lastHeadingWord_.clear();
-  generationsPrinted_ = 0;
-  pageBreakPending_ = false;
-
-  if (GenerationLoop() == Result::kStopped) return Result::kStopped;
+  entries_->Mention(rin, number, first.surname, first.givenNames, first.title, first.birthYear,
+                    first.deathYear);
+  if (!walker_->Walk(first, number, generationIndex)) return Result::kStopped;
 
   if (!document_->Index(*index_)) return Result::kStopped;
   document_->EndSection();
@@ -276,7 +225,7 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
 
 void BookRun::WriteIntroductoryText() {
   std::string_view name;
-  switch (system_) {
+  switch (book_.numbering) {
     case NumberingSystem::kRegister: name = "ModReg.Txt"; break;
     case NumberingSystem::kHenryModified: name = "HenNum.Txt"; break;
     case NumberingSystem::kHenryMormem: name = "MorHen.Txt"; break;
@@ -286,59 +235,6 @@ void BookRun::WriteIntroductoryText() {
   const auto path = FindFileNoCase(dir_, name);
   if (!path) return;
   document_->Introduction(TextLines(ReadWholeFile(*path, "introductory text")));
-}
-
-BookRun::Result BookRun::GenerationLoop() {
-  for (;;) {
-    if (generationIndex_ <= 0) generationIndex_ = 1;
-    const std::string word = GenerationWord(generationIndex_);
-    if (word != lastHeadingWord_) {
-      if (generationLimit_ != 0 && generationLimit_ == generationsPrinted_) break;
-      const std::string heading = word + " GENERATION";
-      document_->GenerationHeading(heading, generationsPrinted_ + 1, pageBreakPending_);
-      status_.Show("LABEL6", heading);
-      lastHeadingWord_ = word;
-      ++generationsPrinted_;
-    }
-
-    if (status_.StopRequested()) return Result::kStopped;
-
-    std::string processing = current_.givenNames + " " + current_.surname;
-    if (!current_.title.empty()) processing += ", " + current_.title + " ";
-    processing += "-" + std::to_string(current_.rin);
-    status_.Show("LABEL8", processing);
-
-    document_->StartEntry(
-        EntryStart{systemNumber_, currentRin_, generationsPrinted_, numberCentred_});
-    WritePersonHeading(HeadingMode::kMain, currentRin_, 0);
-    childrenListedSoFar_ = 0;
-    WriteMarriages();
-
-    if (!endedWithPeriod_) WriteText(".");
-
-    WriteNotes(currentRin_);
-    WriteChildren(currentRin_);
-    document_->EndEntry();
-    pageBreakPending_ = settings_.Number("PageBreakAfterEachGeneration=") != 0;
-
-    if (!TakeNextPerson()) break;
-  }
-  return Result::kFinished;
-}
-
-bool BookRun::TakeNextPerson() {
-  WorkRecord record;
-  do {
-    ++workPosition_;
-    if (workPosition_ > workFile_.Count()) return false;
-    record = workFile_.Read(workPosition_);
-  } while (record.skipFlag == 'Y');
-  systemNumber_ = record.number;
-  generationIndex_ = record.generation;
-  currentRin_ = record.rin;
-  currentAncestors_ = record.ancestors;
-  current_ = words_->LoadPerson(record.rin);
-  return true;
 }
 
 void BookRun::KeepPartialBook() {
@@ -363,26 +259,6 @@ void BookRun::CloseBookOutput() {
   document_.reset();
   std::unique_ptr<ByteSink> output = std::move(bookOutput_);
   output->Close();
-}
-
-void BookRun::WritePhrase(const std::vector<TextRun>& phrase) {
-  std::string_view last;
-  for (const TextRun& run : phrase) {
-    if (!run.text.empty()) last = run.text;
-  }
-  endedWithPeriod_ = !last.empty() && last.back() == '.';
-  document_->WritePhrase(phrase);
-}
-
-void BookRun::WriteText(std::string_view text, TextStyle style, Rin person) {
-  WritePhrase({TextRun{std::string(text), style, person}});
-}
-
-void BookRun::MarkMention(Rin rin, const std::string& reference, const std::string& surname,
-                          const std::string& givenNames, const std::string& title, int birthYear,
-                          int deathYear) {
-  mentioned_.set(rin);
-  document_->Mark(IndexMark{rin, reference, surname, givenNames, title, birthYear, deathYear});
 }
 
 }  // namespace kindrex

@@ -29,12 +29,9 @@ std::string AbbreviateWord(const std::vector<std::string>& list, const std::stri
   return word;
 }
 
-void BookWords::SetUpBookWords() {
-  if (settings_.Number("SpellOutDatePrefix=") != 0) {
-    qualifierWords_ = {"Before", "About", "", "After"};
-  } else {
-    qualifierWords_ = {"Bef", "Abt", "", "Aft"};
-  }
+BookWords::BookWords(const BookOptions& options, const FamilyDatabase& database)
+    : options_(options), database_(database) {
+  if (options_.spellOutDatePrefix) qualifierWords_ = {"Before", "About", "", "After"};
 }
 
 void BookWords::LoadAbbreviationLists(const std::filesystem::path& dir) {
@@ -46,7 +43,7 @@ std::pair<std::string, std::string> BookWords::EventText(const PackedDate& date,
                                                          const PlaceRefs& place) const {
   std::string dateText = DecodeDate(date, qualifierWords_, monthNames_);
   std::string placeText;
-  if (settings_.Number("AbbreviateThird&FourthFields=") != 0) {
+  if (options_.abbreviatePlaces) {
     placeText = database_.AssemblePlace(
         place, [this](const std::string& word) { return AbbreviateWord(locationList_, word); });
   } else {
@@ -62,9 +59,9 @@ CurrentPerson BookWords::LoadPerson(Rin rin) const {
   const IndividualRecord& ind = person.individual;
   person.givenNames = database_.AssembleGivenNames(ind);
   if (ind.SurnameRef != 0) person.surname = database_.ReadNameText(ind.SurnameRef);
-  if (settings_.Number("CapitalizeSurname=") != 0) person.surname = ToUpperCodePage(person.surname);
+  if (options_.capitalizeSurname) person.surname = ToUpperCodePage(person.surname);
   if (ind.TitleRef != 0) person.title = database_.ReadNameText(ind.TitleRef);
-  if (settings_.Number("AbbreviateTitleField=") != 0 && !person.title.empty()) {
+  if (options_.abbreviateTitle && !person.title.empty()) {
     person.title = AbbreviateWord(titleList_, person.title);
   }
   person.birthYear = DateYear(ind.BirthDate);
@@ -75,14 +72,6 @@ CurrentPerson BookWords::LoadPerson(Rin rin) const {
   std::tie(person.deathDate, person.deathPlace) = EventText(ind.DeathDate, ind.DeathPlace);
   std::tie(person.burialDate, person.burialPlace) = EventText(ind.BurialDate, ind.BurialPlace);
   return person;
-}
-
-std::string BookWords::PlacePreposition() const {
-  switch (settings_.Number("Preposition=")) {
-    case 5: return "in ";
-    case 6: return "at ";
-    default: return "";
-  }
 }
 
 }  // namespace kindrex

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "database/family_database.h"
-#include "settings/settings.h"
+#include "settings/book_options.h"
 
 namespace kindrex {
 
@@ -34,11 +34,8 @@ std::string AbbreviateWord(const std::vector<std::string>& list, const std::stri
 
 class BookWords {
  public:
-  BookWords(const Settings& settings, const FamilyDatabase& database)
-      : settings_(settings), database_(database) {}
-
-  // The qualifier words (spelled out with "SpellOutDatePrefix=") and months.
-  void SetUpBookWords();
+  // The qualifier words are spelled out when the options say so.
+  BookWords(const BookOptions& options, const FamilyDatabase& database);
   // Reads Title.Ini and Location.Ini from `dir`; throws KindrexError when
   // either is missing.
   void LoadAbbreviationLists(const std::filesystem::path& dir);
@@ -47,8 +44,8 @@ class BookWords {
   std::pair<std::string, std::string> EventText(const PackedDate& date,
                                                 const PlaceRefs& place) const;
   CurrentPerson LoadPerson(Rin rin) const;
-  // "in ", "at " or nothing, by "Preposition=".
-  std::string PlacePreposition() const;
+  // "in ", "at " or nothing.
+  const std::string& PlacePreposition() const { return options_.placePreposition; }
 
   const QualifierWords& BookQualifierWords() const { return qualifierWords_; }
   const MonthNames& BookMonthNames() const { return monthNames_; }
@@ -56,7 +53,7 @@ class BookWords {
   const std::vector<std::string>& LocationList() const { return locationList_; }
 
  private:
-  const Settings& settings_;
+  const BookOptions& options_;
   const FamilyDatabase& database_;
   QualifierWords qualifierWords_{"Bef", "Abt", "", "Aft"};
   MonthNames monthNames_{"Jan.", "Feb.", "Mar.", "Apr.", "May",  "Jun.",

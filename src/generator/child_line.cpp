@@ -2,39 +2,39 @@
 #include "generator/child_line.h"
 
 #include "common/text.h"
-#include "generator/book_run.h"
+#include "generator/entry_writer.h"
 
 namespace kindrex {
 
-ChildLinePerson BookRun::ChildLinePersonOf(Rin rin) {
-  current_ = words_->LoadPerson(rin);
-  const std::string preposition = words_->PlacePreposition();
+ChildLinePerson EntryWriter::ChildLinePersonOf(const CurrentPerson& current) const {
+  const std::string& preposition = words_.PlacePreposition();
   auto withPreposition = [&](const std::string& place) {
     return place.empty() ? place : preposition + place;
   };
   ChildLinePerson person;
-  person.rin = rin;
-  person.sex = current_.individual.Sex;
-  person.givenNames = current_.givenNames;
-  person.surname = current_.surname;
-  person.title = current_.title;
-  person.annotation = RecordAnnotation(rin, IdText(current_.individual));
-  person.birthDate = current_.birthDate;
-  person.christeningDate = current_.christeningDate;
-  person.deathDate = current_.deathDate;
-  person.burialDate = current_.burialDate;
-  person.birthPlace = withPreposition(current_.birthPlace);
-  person.christeningPlace = withPreposition(current_.christeningPlace);
-  person.deathPlace = withPreposition(current_.deathPlace);
-  person.burialPlace = withPreposition(current_.burialPlace);
-  person.birthYear = current_.birthYear;
-  person.deathYear = current_.deathYear;
+  person.rin = current.rin;
+  person.sex = current.individual.Sex;
+  person.givenNames = current.givenNames;
+  person.surname = current.surname;
+  person.title = current.title;
+  person.annotation = RecordAnnotation(current.rin, IdText(current.individual));
+  person.birthDate = current.birthDate;
+  person.christeningDate = current.christeningDate;
+  person.deathDate = current.deathDate;
+  person.burialDate = current.burialDate;
+  person.birthPlace = withPreposition(current.birthPlace);
+  person.christeningPlace = withPreposition(current.christeningPlace);
+  person.deathPlace = withPreposition(current.deathPlace);
+  person.burialPlace = withPreposition(current.burialPlace);
+  person.birthYear = current.birthYear;
+  person.deathYear = current.deathYear;
   return person;
 }
 
-Rin BookRun::LoadChild(ChildEntry& entry, Rin rin) {
-  entry.child = ChildLinePersonOf(rin);
-  const IndividualRecord child = current_.individual;
+Rin EntryWriter::LoadChild(ChildEntry& entry, Rin rin) const {
+  const CurrentPerson current = words_.LoadPerson(rin);
+  entry.child = ChildLinePersonOf(current);
+  const IndividualRecord& child = current.individual;
   entry.Continues = child.FirstNoteRef != 0;
   if (child.FirstMarriageMrin == 0) return child.NextSiblingRin;
 
@@ -49,11 +49,11 @@ Rin BookRun::LoadChild(ChildEntry& entry, Rin rin) {
     if (marriage.WifeNextMrin != 0) entry.Continues = true;
     spouse = marriage.HusbandRin;
   }
-  if (spouse != 0) entry.spouse = ChildLinePersonOf(spouse);
+  if (spouse != 0) entry.spouse = ChildLinePersonOf(words_.LoadPerson(spouse));
   return child.NextSiblingRin;
 }
 
-void BookRun::WriteChildLine(const ChildEntry& entry) {
+void EntryWriter::WriteChildLine(const ChildEntry& entry) {
   const ChildLinePerson& child = entry.child;
   WriteText(OrBlank(child.givenNames, 5), TextStyle::kGivenName, child.rin);
   WritePhrase({{" "}, {OrBlank(child.surname, 7), TextStyle::kSurname, child.rin}});
@@ -69,10 +69,9 @@ void BookRun::WriteChildLine(const ChildEntry& entry) {
     WriteChildEvent(", bu", child.burialDate, child.burialPlace);
   }
 
-  const long blankSpouse = settings_.Number("BlankLineforSpouseifNotKnown=");
   const ChildLinePerson& spouse = entry.spouse;
   std::string marker = "; m";
-  if (settings_.Number("IncludeMRINinBook=") != 0 && entry.marriage != 0) {
+  if (options_.includeMrin && entry.marriage != 0) {
     marker += " {MRIN:" + std::to_string(entry.marriage) + "},";
   }
   bool markerWritten = true;
@@ -81,14 +80,14 @@ void BookRun::WriteChildLine(const ChildEntry& entry) {
     WriteText(spouse.givenNames, TextStyle::kGivenName, spouse.rin);
   } else if (!spouse.surname.empty()) {
     WriteText(marker + " _____");
-  } else if (blankSpouse > 0) {
+  } else if (options_.blankUnknownPersons) {
     WriteText(marker + " _______");
   } else {
     markerWritten = false;
   }
   if (!spouse.surname.empty()) {
     WritePhrase({{" "}, {spouse.surname, TextStyle::kSurname, spouse.rin}});
-  } else if (blankSpouse != 0) {
+  } else if (options_.blankSpouseNames) {
     WriteText(" _______");
   }
   WriteChildField(",", spouse.title);
@@ -102,25 +101,25 @@ void BookRun::WriteChildLine(const ChildEntry& entry) {
   }
 }
 
-void BookRun::WriteChildField(std::string_view label, std::string_view text) {
+void EntryWriter::WriteChildField(std::string_view label, std::string_view text) {
   if (!text.empty()) {
     WriteText(std::string(label) + " ");
     WriteText(TrimLeft(text));
-  } else if (settings_.Number("BlankLineifNoInfo=") > 0 && label.size() > 1) {
+  } else if (options_.blankChildFields && label.size() > 1) {
     WriteText(std::string(label) + " " + " ____ ___ _____ ________");
   }
 }
 
-void BookRun::WriteChildEvent(std::string_view label, std::string_view dateText,
-                              std::string_view placeText) {
-  const bool blanks = settings_.Number("BlankLineifNoInfo=") != 0;
+void EntryWriter::WriteChildEvent(std::string_view label, std::string_view dateText,
+                                  std::string_view placeText) {
+  const bool blanks = options_.blankEvents;
   std::string date = TrimLeft(dateText);
   std::string place(placeText);
   if (blanks && place.empty()) place = std::string(15, '_');
   if (blanks && date.empty()) date = "____ ___ ____";
   if (place.empty() && date.empty()) return;
   const std::string separator = !place.empty() && !date.empty() ? ", " : "";
-  const bool dateFirst = settings_.Number("UseDateFirstinsteadofPlaceFirst=") != 0;
+  const bool dateFirst = options_.dateFirst;
   WriteText(std::string(label) + " " +
             (dateFirst ? date + separator + place : place + separator + date));
 }

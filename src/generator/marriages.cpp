@@ -1,12 +1,12 @@
 // The marriage phrases of a person entry and the children lists, which also
 // number the children, index them and queue those who go on.
 #include "common/text.h"
-#include "generator/book_run.h"
+#include "generator/entry_writer.h"
 
 namespace kindrex {
 
-void BookRun::WriteMarriages() {
-  const IndividualRecord person = current_.individual;
+void EntryWriter::WriteMarriages(const CurrentPerson& entryPerson) {
+  const IndividualRecord& person = entryPerson.individual;
   if (person.FirstMarriageMrin == 0) return;
   std::vector<Mrin> marriages;
   if (person.Sex == 'M' || person.Sex == 'F') {
@@ -16,13 +16,13 @@ void BookRun::WriteMarriages() {
   }
   for (size_t i = 0; i < marriages.size(); ++i) {
     const int ordinal = i == 0 ? 0 : static_cast<int>(i) + 1;
-    WriteMarriagePhrase(person.Sex, marriages[i], database_.ReadMarriage(marriages[i]), ordinal);
+    WriteMarriagePhrase(entryPerson, marriages[i], database_.ReadMarriage(marriages[i]), ordinal);
   }
 }
 
-void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& marriage,
-                                  int ordinal) {
-  const auto [date, place] = words_->EventText(marriage.MarriageDate, marriage.MarriagePlace);
+void EntryWriter::WriteMarriagePhrase(const CurrentPerson& person, Mrin mrin,
+                                      const MarriageRecord& marriage, int ordinal) {
+  const auto [date, place] = words_.EventText(marriage.MarriageDate, marriage.MarriagePlace);
   std::string ordinalText;
   if (ordinal == 2) {
     ordinalText = " 2nd,";
@@ -31,7 +31,7 @@ void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& mar
   } else if (ordinal > 3) {
     ordinalText = " " + std::to_string(ordinal) + "th,";
   }
-  if (settings_.Number("IncludeMRINinBook=") != 0) {
+  if (options_.includeMrin) {
     ordinalText += " {MRIN:" + std::to_string(mrin) + "},";
   }
   if (marriage.HusbandRin == 0 || marriage.WifeRin == 0) return;
@@ -40,23 +40,23 @@ void BookRun::WriteMarriagePhrase(char sex, Mrin mrin, const MarriageRecord& mar
   if (!place.empty()) WriteText(TrimLeft(place) + ", ");
   if (!date.empty()) WriteText(TrimLeft(date) + ", ");
 
-  Rin spouse = sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
+  Rin spouseRin = person.individual.Sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
   // A person of unknown sex may be the wife of the marriage: the spouse is
   // then the husband, never the person himself.
-  if (spouse == currentRin_) spouse = marriage.HusbandRin;
-  current_ = words_->LoadPerson(spouse);
-  const std::string role = std::string(current_.individual.Sex == 'F' ? "W" : "H") +
+  if (spouseRin == person.rin) spouseRin = marriage.HusbandRin;
+  const CurrentPerson spouse = words_.LoadPerson(spouseRin);
+  const std::string role = std::string(spouse.individual.Sex == 'F' ? "W" : "H") +
                            std::to_string(ordinal == 0 ? 1 : ordinal);
-  MarkMention(spouse, systemNumber_ + "=" + role, current_.surname, current_.givenNames,
-              current_.title, current_.birthYear, current_.deathYear);
-  WritePersonHeading(HeadingMode::kSpouse, spouse, ordinal);
+  Mention(spouseRin, place_.number + "=" + role, spouse.surname, spouse.givenNames, spouse.title,
+          spouse.birthYear, spouse.deathYear);
+  WritePersonHeading(spouse, HeadingMode::kSpouse, ordinal);
   if (marriage.IsDivorced()) WriteText(", divorced");
 }
 
-void BookRun::WriteChildren(Rin rin) {
-  const IndividualRecord person = database_.ReadIndividual(rin);
+void EntryWriter::WriteChildren(const CurrentPerson& parent) {
+  const IndividualRecord& person = parent.individual;
   if (person.FirstMarriageMrin == 0) return;
-  systemNumber_ = MarkThirdGeneration(systemNumber_);
+  const std::string parentNumber = MarkThirdGeneration(place_.number);
   // A person of unknown sex is followed along the wife's chain.
   const std::vector<Mrin> marriages = database_.MarriagesOf(person, person.Sex == 'M');
   for (size_t i = 0; i < marriages.size(); ++i) {
@@ -65,22 +65,23 @@ void BookRun::WriteChildren(Rin rin) {
     // A family without a husband still lists its children, under the mother.
     const Rin head = marriage.HusbandRin != 0 ? marriage.HusbandRin : marriage.WifeRin;
     if (head == 0) continue;
-    current_ = words_->LoadPerson(head);
-    WriteChildrenBlock(i == 0, static_cast<int>(i) + 1, marriage);
+    WriteChildrenBlock(words_.LoadPerson(head), i == 0, static_cast<int>(i) + 1, marriage,
+                       parentNumber);
   }
 }
 
-void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRecord& marriage) {
+void EntryWriter::WriteChildrenBlock(const CurrentPerson& headOfFamily, bool first,
+                                     int marriageCount, const MarriageRecord& marriage,
+                                     const std::string& parentNumber) {
   // The couple is named husband first; without a husband, the mother alone.
-  const CurrentPerson headOfFamily = current_;
   const Rin headRin = marriage.HusbandRin != 0 ? marriage.HusbandRin : marriage.WifeRin;
 
-  document_->StartChildren(first || childrenListedSoFar_ == 0);
+  document_.StartChildren(first || childrenListedSoFar_ == 0);
   WritePhrase({{OrBlank(headOfFamily.givenNames, 5), TextStyle::kGivenName, headRin}, {" "}});
   const std::string familySurname = headOfFamily.surname;
   if (marriage.HusbandRin != 0 && marriage.WifeRin != 0) {
     const Rin wifeRin = marriage.WifeRin;
-    const CurrentPerson wife = words_->LoadPerson(wifeRin);
+    const CurrentPerson wife = words_.LoadPerson(wifeRin);
     if (!wife.givenNames.empty() || !wife.surname.empty() || !wife.title.empty()) {
       WriteText("and ");
     }
@@ -109,8 +110,8 @@ void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRe
   const int n = static_cast<int>(children.size());
   WriteText(n == 1 ? "child:" : "children:");
 
-  const std::string prefix = numbering_->FormatParentNumber(systemNumber_, marriageCount);
-  const bool lastGeneration = generationLimit_ != 0 && generationLimit_ == generationsPrinted_;
+  const std::string prefix = numbering_.FormatParentNumber(parentNumber, marriageCount);
+  const bool lastGeneration = place_.lastGeneration;
   int k = 0;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     const ChildEntry& entry = *it;
@@ -118,31 +119,31 @@ void BookRun::WriteChildrenBlock(bool first, int marriageCount, const MarriageRe
     WorkRecord record;
     record.rin = child.rin;
     const Numbering::ChildNumbers numbers =
-        numbering_->ChildNumber(prefix, ++k, child.rin, childrenListedSoFar_, child.annotation);
+        numbering_.ChildNumber(prefix, ++k, child.rin, childrenListedSoFar_, child.annotation);
     record.number = numbers.stored.substr(0, kWorkNumberLength);
     if (mentioned_.test(child.rin)) record.skipFlag = 'Y';
-    MarkMention(child.rin, record.number, child.surname, child.givenNames, child.title,
+    Mention(child.rin, record.number, child.surname, child.givenNames, child.title,
                 child.birthYear, child.deathYear);
     if (!entry.Continues || lastGeneration) {
       if (!entry.Continues) record.skipFlag = 'Y';
       const ChildLinePerson& spouse = entry.spouse;
       if (!spouse.givenNames.empty() || !spouse.surname.empty()) {
-        MarkMention(spouse.rin, TrimRight(record.number) + (child.sex == 'F' ? "=H1" : "=W1"),
-                    spouse.surname, spouse.givenNames, spouse.title, spouse.birthYear,
-                    spouse.deathYear);
+        Mention(spouse.rin, TrimRight(record.number) + (child.sex == 'F' ? "=H1" : "=W1"),
+                spouse.surname, spouse.givenNames, spouse.title, spouse.birthYear,
+                spouse.deathYear);
       }
     }
     record.ancestors = childAncestors_.substr(0, kWorkAncestorsLength);
-    record.generation = static_cast<std::int16_t>(generationIndex_ + 1);
-    workFile_.Append(record);
-    document_->StartChildItem(ChildItemStart{child.rin, entry.Continues,
+    record.generation = static_cast<std::int16_t>(place_.generationIndex + 1);
+    queued_.push_back(record);
+    document_.StartChildItem(ChildItemStart{child.rin, entry.Continues,
                                              record.skipFlag != 'Y' && !lastGeneration,
                                              TrimRight(record.number), TrimRight(numbers.label)});
     WriteChildLine(entry);
-    document_->EndChildItem();
+    document_.EndChildItem();
   }
   childrenListedSoFar_ += n;
-  document_->EndChildren();
+  document_.EndChildren();
 }
 
 }  // namespace kindrex

@@ -4,40 +4,34 @@
 
 #include "common/files.h"
 #include "common/text.h"
-#include "generator/book_run.h"
+#include "generator/entry_writer.h"
 
 namespace kindrex {
 namespace fs = std::filesystem;
 
-void BookRun::WriteNotes(Rin rin) {
-  const long notes = settings_.Number("Notes=");
-  const bool plain = settings_.Number("TagSetting=") == 9 &&
-                     settings_.Number("BlankLineBetweenNotes=") == 0 &&
-                     settings_.Number("ReturnAfterEachTAG=") == 0;
-  if (notes == 4 || notes == 5) {
-    if (plain) {
-      WritePlainNotes(rin);
+void EntryWriter::WriteNotes(const CurrentPerson& person) {
+  if (options_.InternalNotes()) {
+    if (options_.PlainNotes()) {
+      WritePlainNotes(person.individual);
     } else {
-      WriteTaggedNotes(rin);
+      WriteTaggedNotes(person.individual);
     }
   }
-  if (notes == 4 || notes == 6) {
-    ReadExternalNotes(rin);
+  if (options_.ExternalNotes()) {
     // The notes file continues the entry's text directly: its lines begin with a blank.
-    const std::string paragraph = TrimRight(externalNoteText_);
-    externalNoteText_.clear();
+    const std::string paragraph = TrimRight(ExternalNoteText(person.individual));
     if (!paragraph.empty()) {
-      document_->StartNotes(NotesKind::kPlain, false);
-      document_->NoteText(paragraph);
-      document_->EndNotes();
+      document_.StartNotes(NotesKind::kPlain, false);
+      document_.NoteText(paragraph);
+      document_.EndNotes();
     }
   }
 }
 
-void BookRun::WritePlainNotes(Rin rin) {
-  const IndividualRecord person = database_.ReadIndividual(rin);
+void EntryWriter::WritePlainNotes(const IndividualRecord& person) {
   if (person.FirstNoteRef == 0) return;
-  document_->StartNotes(NotesKind::kPlain, true);
+  document_.StartNotes(NotesKind::kPlain, true);
+  std::string pendingNoteText;
   std::string word;
   int blanks = 0;
   int printable = 0;
@@ -49,9 +43,9 @@ void BookRun::WritePlainNotes(Rin rin) {
           word.append(static_cast<size_t>(blanks), ' ');
         } else if (blanks >= 3) {
           // A long run of blanks ends a paragraph.
-          document_->NoteText(pendingNoteText_ + word);
-          document_->NoteParagraphBreak();
-          pendingNoteText_.clear();
+          document_.NoteText(pendingNoteText + word);
+          document_.NoteParagraphBreak();
+          pendingNoteText.clear();
           word.clear();
         }
         blanks = 0;
@@ -64,30 +58,17 @@ void BookRun::WritePlainNotes(Rin rin) {
         printable = 0;
       }
     }
-    pendingNoteText_ += word;
+    pendingNoteText += word;
     word.clear();
   }
-  const std::string paragraph = TrimRight(pendingNoteText_);
-  pendingNoteText_.clear();
-  if (!paragraph.empty()) document_->NoteText(paragraph);
-  document_->EndNotes();
+  const std::string paragraph = TrimRight(pendingNoteText);
+  if (!paragraph.empty()) document_.NoteText(paragraph);
+  document_.EndNotes();
 }
 
-void BookRun::WriteTaggedNotes(Rin rin) {
-  const IndividualRecord person = database_.ReadIndividual(rin);
+void EntryWriter::WriteTaggedNotes(const IndividualRecord& person) {
   if (person.FirstNoteRef == 0) return;
-  const bool blankLines = settings_.Number("BlankLineBetweenNotes=") != 0;
-  document_->StartNotes(NotesKind::kTagged, blankLines);
-
-  std::vector<std::string> tags;
-  const std::string tagText = settings_.Get("TAGS=");
-  if (!tagText.empty()) {
-    size_t start = 0;
-    for (size_t comma; (comma = tagText.find(',', start)) != std::string::npos; start = comma + 1) {
-      tags.push_back(tagText.substr(start, comma - start));
-    }
-    tags.push_back(tagText.substr(start));
-  }
+  document_.StartNotes(NotesKind::kTagged, options_.blankLineBetweenNotes);
 
   std::string item;
   bool nulPending = false;
@@ -108,59 +89,62 @@ void BookRun::WriteTaggedNotes(Rin rin) {
           nulPending = true;
         }
       } else if (byte == 1) {
-        if (!item.empty()) FinishNoteItem(item, tags);
+        if (!item.empty()) FinishNoteItem(item);
         item.clear();
       } else if (byte > 31) {
         item += text[i];
       }
     }
   }
-  if (!item.empty()) FinishNoteItem(item, tags);
-  document_->EndNotes();
+  if (!item.empty()) FinishNoteItem(item);
+  document_.EndNotes();
 }
 
-void BookRun::FinishNoteItem(const std::string& item, const std::vector<std::string>& tags) {
+void EntryWriter::FinishNoteItem(const std::string& item) {
   const bool marked = item[0] == '!';
-  if (marked && settings_.Number("TAGwith!=") == 0) return;
-  if (!marked && settings_.Number("TAGwithout!=") == 0) return;
+  if (marked && !options_.tagsWithMark) return;
+  if (!marked && !options_.tagsWithoutMark) return;
+  const std::vector<std::string>& tags = options_.tags;
   const bool selected = std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) {
     return item.find(tag) != std::string::npos;
   });
   if (!selected) return;
 
   std::string text = item;
-  switch (settings_.Number("TagSetting=")) {
-    case 7: {
+  switch (options_.tagSetting.value_or(TagSettingOption::kLeaveAll)) {
+    case TagSettingOption::kRemoveDescription: {
       const size_t blank = text.find(' ');
       if (blank != std::string::npos) text.erase(0, blank + 1);
       break;
     }
-    case 8:
+    case TagSettingOption::kRemoveMark:
       if (text[0] == '!') text.erase(0, 1);
       break;
-    default:
+    case TagSettingOption::kLeaveAll:
       break;
   }
-  document_->NoteItem(text, settings_.Number("ReturnAfterEachTAG=") != 0);
+  document_.NoteItem(text, options_.returnAfterEachTag);
 }
 
-void BookRun::ReadExternalNotes(Rin rin) {
-  const std::string name = IdText(database_.ReadIndividual(rin));
+std::string EntryWriter::ExternalNoteText(const IndividualRecord& person) const {
+  const std::string name = IdText(person);
   // Only a plain file name of this folder: an ID text that names a path, or
   // a link that leads out of the folder, brings nothing into the book.
   if (name.empty() || name == "." || name == ".." ||
       name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-    return;
+    return {};
   }
   std::error_code ec;
   const fs::path path = dir_ / name;
-  if (!fs::is_regular_file(path, ec)) return;
+  if (!fs::is_regular_file(path, ec)) return {};
   const fs::path folder = fs::canonical(dir_, ec);
   const fs::path target = fs::canonical(path, ec);
-  if (ec || target.parent_path() != folder) return;
+  if (ec || target.parent_path() != folder) return {};
+  std::string text;
   for (const std::string& line : TextLines(ReadWholeFile(target, "notes file"))) {
-    externalNoteText_ += " " + line;
+    text += " " + line;
   }
+  return text;
 }
 
 }  // namespace kindrex

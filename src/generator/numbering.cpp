@@ -78,18 +78,6 @@ std::string GenerationOfNumber(std::string_view number) {
   return GenerationWord(CountDigits(number));
 }
 
-NumberingSystem NumberingSystemNamed(std::string_view name) {
-  if (name == "Registered System" || name == "Modified Registered System") {
-    return NumberingSystem::kRegister;
-  }
-  if (name == "Henry, Modified") return NumberingSystem::kHenryModified;
-  if (name == "Henry, Mormem") return NumberingSystem::kHenryMormem;
-  if (name == "Straight Numbering") return NumberingSystem::kStraight;
-  if (name == "RIN Number") return NumberingSystem::kRinNumber;
-  if (name == "ID Number") return NumberingSystem::kIdNumber;
-  return NumberingSystem::kUnknown;
-}
-
 std::string MarkThirdGeneration(std::string_view number) {
   std::string marked(number);
   if (CountDigits(number) % 3 == 0) marked += '-';

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "database/records.h"
+#include "settings/book_options.h"
 
 namespace kindrex {
 
@@ -25,18 +26,6 @@ std::string GenerationWord(int generation);
 int CountDigits(std::string_view number);
 // The word of the generation that a Henry number stands for.
 std::string GenerationOfNumber(std::string_view number);
-
-// The numbering systems, by their names in the settings.
-enum class NumberingSystem {
-  kRegister,          // "Registered System", "Modified Registered System"
-  kHenryModified,     // "Henry, Modified"
-  kHenryMormem,       // "Henry, Mormem"
-  kStraight,          // "Straight Numbering"
-  kRinNumber,         // "RIN Number"
-  kIdNumber,          // "ID Number"
-  kUnknown,
-};
-NumberingSystem NumberingSystemNamed(std::string_view name);
 
 // The number with "-" appended when its count of digits is a multiple of 3.
 std::string MarkThirdGeneration(std::string_view number);

@@ -1,13 +1,13 @@
 // The first sentence of a person entry: the name in its print styles, the
 // ancestry, the record annotation, the parents and the four vital events.
 #include "common/text.h"
-#include "generator/book_run.h"
+#include "generator/entry_writer.h"
 
 namespace kindrex {
 
-std::string BookRun::RecordAnnotation(Rin rin, const std::string& idText) const {
-  const bool withRin = settings_.Number("IncludeRINinBook=") != 0;
-  const bool withId = settings_.Number("IncludeIDNumberinBook=") != 0;
+std::string EntryWriter::RecordAnnotation(Rin rin, const std::string& idText) const {
+  const bool withRin = options_.includeRin;
+  const bool withId = options_.includeIdNumber;
   const std::string number = std::to_string(rin);
   if (withRin && withId && !idText.empty()) return "{RIN:" + number + ", ID:" + idText + "}";
   if (withRin) return "{RIN:" + number + "}";
@@ -15,12 +15,10 @@ std::string BookRun::RecordAnnotation(Rin rin, const std::string& idText) const 
   return "";
 }
 
-void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal) {
+void EntryWriter::WritePersonHeading(const CurrentPerson& person, HeadingMode mode,
+                                     int marriageOrdinal) {
   const bool spouse = mode == HeadingMode::kSpouse;
-  // A spouse's missing given names get their blank for any nonzero value; the
-  // entry's own missing surname drops its codes only for a value above 0.
-  const long blankSpouseSetting = settings_.Number("BlankLineforSpouseifNotKnown=");
-  const CurrentPerson person = current_;
+  const Rin rin = person.rin;
   // The runs of a spouse's name name the spouse; the entry's own name needs no link.
   const Rin named = spouse ? rin : 0;
 
@@ -29,12 +27,12 @@ void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal)
     WriteText(OrBlank(person.givenNames, 5), TextStyle::kGivenName);
   } else if (!person.givenNames.empty()) {
     WriteText(person.givenNames, TextStyle::kGivenName, named);
-  } else if (blankSpouseSetting != 0 || !person.surname.empty()) {
+  } else if (options_.blankSpouseNames || !person.surname.empty()) {
     WriteText("_____");
   }
 
   // Surname.
-  if (person.surname.empty() && !spouse && blankSpouseSetting > 0) {
+  if (person.surname.empty() && !spouse && options_.blankUnknownPersons) {
     WriteText(" _______");
   } else {
     WritePhrase({{" "}, {OrBlank(person.surname, 7), TextStyle::kSurname, named}});
@@ -42,8 +40,8 @@ void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal)
 
   if (!person.title.empty()) WriteText(", " + person.title);
 
-  if (!spouse && settings_.Number("IncludeAncestors=") > 0) {
-    const std::string ancestors = TrimRight(currentAncestors_);
+  if (!spouse && options_.includeAncestors) {
+    const std::string ancestors = TrimRight(place_.ancestors);
     if (!ancestors.empty()) WriteText(", (" + ancestors + ")");
     childAncestors_ = person.givenNames + (ancestors.empty() ? "" : ", " + ancestors);
   }
@@ -52,11 +50,11 @@ void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal)
   if (!annotation.empty()) WriteText(", " + annotation);
 
   parentIndex_[0] = parentIndex_[1] = ParentIndexData{};
-  WriteParentsPhrase();
+  WriteParentsPhrase(person);
 
   // The parents appear in the book only inside this sentence: index them for
   // every spouse and for the book's first person.
-  if (spouse || systemNumber_ == "1") {
+  if (spouse || place_.number == "1") {
     std::string role;
     if (spouse) {
       role = std::string(person.individual.Sex == 'F' ? "W" : "H") +
@@ -66,23 +64,21 @@ void BookRun::WritePersonHeading(HeadingMode mode, Rin rin, int marriageOrdinal)
     for (int i = 0; i < 2; ++i) {
       const ParentIndexData& parent = parentIndex_[i];
       if (parent.rin == 0) continue;
-      MarkMention(parent.rin, systemNumber_ + "=" + role + kinds[i], parent.surname,
-                  parent.givenNames, parent.title, parent.birthYear, parent.deathYear);
+      Mention(parent.rin, place_.number + "=" + role + kinds[i], parent.surname, parent.givenNames,
+              parent.title, parent.birthYear, parent.deathYear);
     }
   }
 
-  current_ = words_->LoadPerson(rin);
-  const std::string preposition = words_->PlacePreposition();
-  WriteEvent("born", preposition, current_.birthPlace, current_.birthDate);
-  WriteEvent("christened", preposition, current_.christeningPlace, current_.christeningDate);
-  WriteEvent("died", preposition, current_.deathPlace, current_.deathDate);
-  WriteEvent("buried", preposition, current_.burialPlace, current_.burialDate);
+  WriteEvent("born", person.birthPlace, person.birthDate);
+  WriteEvent("christened", person.christeningPlace, person.christeningDate);
+  WriteEvent("died", person.deathPlace, person.deathDate);
+  WriteEvent("buried", person.burialPlace, person.burialDate);
 }
 
-void BookRun::WriteParentsPhrase() {
-  const bool blankParents = settings_.Number("BlankLineforAnyParentnotKnown=") > 0;
-  const IndividualRecord person = current_.individual;
-  std::string familySurname = current_.surname;
+void EntryWriter::WriteParentsPhrase(const CurrentPerson& child) {
+  const bool blankParents = options_.blankParents;
+  const IndividualRecord& person = child.individual;
+  std::string familySurname = child.surname;
   if (person.ParentsMrin == 0 && !blankParents) return;
 
   const char* relation = person.Sex == 'M'   ? ", son of "
@@ -103,7 +99,7 @@ void BookRun::WriteParentsPhrase() {
 
   Rin familyRin = 0;
   if (father != 0) {
-    const CurrentPerson dad = words_->LoadPerson(father);
+    const CurrentPerson dad = words_.LoadPerson(father);
     WriteParentName(1, dad);
     record(0, dad);
     familySurname = dad.surname;
@@ -113,7 +109,7 @@ void BookRun::WriteParentsPhrase() {
   }
 
   if (mother != 0) {
-    const CurrentPerson mum = words_->LoadPerson(mother);
+    const CurrentPerson mum = words_.LoadPerson(mother);
     const bool named = !mum.givenNames.empty() || !mum.surname.empty() || !mum.title.empty();
     if ((father != 0 || blankParents) && (named || blankParents)) {
       WriteText(" and ");
@@ -128,8 +124,8 @@ void BookRun::WriteParentsPhrase() {
   WritePhrase({{" "}, {OrBlank(familySurname, 7), TextStyle::kSurname, familyRin}});
 }
 
-void BookRun::WriteParentName(int which, const CurrentPerson& parent) {
-  const bool blankParents = settings_.Number("BlankLineforAnyParentnotKnown=") > 0;
+void EntryWriter::WriteParentName(int which, const CurrentPerson& parent) {
+  const bool blankParents = options_.blankParents;
   const size_t blankCount = !parent.surname.empty() || blankParents ? 5 : 0;
   const std::string given = OrBlank(parent.givenNames, blankCount);
   if (!given.empty()) WriteText(given, TextStyle::kGivenName, parent.rin);
@@ -145,10 +141,11 @@ void BookRun::WriteParentName(int which, const CurrentPerson& parent) {
   }
 }
 
-void BookRun::WriteEvent(std::string_view word, std::string_view preposition,
-                         std::string_view placeText, std::string_view dateText) {
-  const bool dateFirst = settings_.Number("UseDateFirstinsteadofPlaceFirst=") != 0;
-  const bool blanks = settings_.Number("BlankLineifNoInfo=") != 0;
+void EntryWriter::WriteEvent(std::string_view word, std::string_view placeText,
+                             std::string_view dateText) {
+  const std::string& preposition = words_.PlacePreposition();
+  const bool dateFirst = options_.dateFirst;
+  const bool blanks = options_.blankEvents;
   const std::string place = TrimLeft(placeText);
   const std::string date = TrimLeft(dateText);
   if (place.empty() && date.empty() && !blanks) {
@@ -158,9 +155,9 @@ void BookRun::WriteEvent(std::string_view word, std::string_view preposition,
   }
   std::string placePart;
   if (!place.empty()) {
-    placePart = " " + std::string(preposition) + place;
+    placePart = " " + preposition + place;
   } else if (blanks) {
-    placePart = " " + std::string(preposition) + std::string(20, '_');
+    placePart = " " + preposition + std::string(20, '_');
   }
   std::string datePart;
   if (!date.empty()) {

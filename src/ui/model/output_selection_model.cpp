@@ -72,10 +72,7 @@ std::string Join(const std::vector<std::string>& names) {
 }  // namespace
 
 const std::vector<std::string>& OutputSelectionModel::NumberingNames() {
-  static const std::vector<std::string> kNames = {
-      "Henry, Modified", "Henry, Mormem", "Straight Numbering", "Modified Registered System",
-      "ID Number",       "RIN Number"};
-  return kNames;
+  return NumberingSystemNames();
 }
 
 const std::vector<std::string>& OutputSelectionModel::PortNames() {
@@ -149,21 +146,11 @@ void OutputSelectionModel::Load(const fs::path& dir) {
 void OutputSelectionModel::LoadLocation(const std::string& value) {
   const long number = NumberAtStart(value);
   if (number == 1 || number == 2) location_ = static_cast<LocationOption>(number);
-  const size_t firstComma = value.find(',');
+  const ReportLocation fields = ParseReportLocation(value);
+  reportFileName = fields.fileName;
   portIndex.reset();
-  if (firstComma == std::string::npos) {
-    reportFileName.clear();
-    return;
-  }
-  const size_t secondComma = value.find(',', firstComma + 1);
-  if (secondComma == std::string::npos) {
-    reportFileName = value.substr(firstComma + 1);
-    return;
-  }
-  reportFileName = value.substr(firstComma + 1, secondComma - firstComma - 1);
   // The port is the number in the last character of the third field.
-  const std::string port = value.substr(secondComma + 1);
-  const int n = LastCharacterNumber(port);
+  const int n = LastCharacterNumber(fields.port);
   if (n >= 1 && n <= static_cast<int>(PortNames().size())) portIndex = static_cast<size_t>(n - 1);
 }
 

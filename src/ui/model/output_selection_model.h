@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/book_options.h"
+
 namespace kindrex::ui {
 
 // The tag list file and the copy that a new tag is written through.
@@ -23,10 +25,10 @@ inline constexpr char kCheckMark = '\xFB';
 inline constexpr std::string_view kMarkedPrefix = "\xFB ";
 inline constexpr std::string_view kUnmarkedPrefix = "  ";
 
-// The option numbers that the section stores.
-enum class LocationOption { kFile = 1, kPrinter = 2 };
-enum class NotesOption { kNone = 3, kBoth = 4, kInternal = 5, kExternal = 6 };
-enum class TagSettingOption { kRemoveDescription = 7, kRemoveMark = 8, kLeaveAll = 9 };
+// The option numbers that the section stores are those of the book's options.
+using kindrex::LocationOption;
+using kindrex::NotesOption;
+using kindrex::TagSettingOption;
 
 // What "&Add TAG" did.
 struct AddTagResult {

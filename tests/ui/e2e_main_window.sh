@@ -30,12 +30,17 @@ fail() {
   exit 1
 }
 
-# Starts kindrex in `dir` in a fresh 100x30 terminal; the pane stays after
-# the program ends and shows its exit status.
+# Starts kindrex in `dir` in a 100x30 terminal, cleared; the pane stays after
+# the program ends and shows its exit status. A later start reuses the
+# session: ending the only session ends the tmux server, and the next client
+# that reaches it while it ends fails ("server exited unexpectedly").
 start() {
-  tmux_ kill-session -t kx 2>/dev/null || true
-  tmux_ new-session -d -s kx -x 100 -y 30 -c "$1" \
-    "env TERM=xterm-256color LANG=C.UTF-8 SOURCE_DATE_EPOCH=946729815 '$kindrex'; echo EXIT=\$?; sleep 600"
+  local command="clear; env TERM=xterm-256color LANG=C.UTF-8 SOURCE_DATE_EPOCH=946729815 '$kindrex'; echo EXIT=\$?; sleep 600"
+  if tmux_ has-session -t kx 2>/dev/null; then
+    tmux_ respawn-pane -k -t kx -c "$1" "$command"
+  else
+    tmux_ new-session -d -s kx -x 100 -y 30 -c "$1" "$command"
+  fi
 }
 
 screen() { tmux_ capture-pane -p -t kx; }

@@ -1,8 +1,8 @@
-// Benchmark of whole books: for trees of 1,000, 10,000 and 65,535 persons,
-// the time and peak memory of a book under "Henry, Modified" and "Modified
-// Registered System", with notes and a two-column index; of the same book as a
-// web page; and of the GEDCOM import of the same tree. Each measurement runs
-// in a child process of its own.
+// Benchmark of whole books: for trees of 1,000, 10,000, 16,384 and 65,535
+// persons, the time and peak memory of a book under "Henry, Modified" and
+// "Modified Registered System", with notes and a two-column index; of the same
+// book as a web page and typeset as PDF; and of the GEDCOM import of the same
+// tree. Each measurement runs in a child process of its own.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "settings/settings.h"
@@ -25,6 +25,7 @@ namespace {
 
 struct Measure {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time: what the run costs on a busy machine
   long peakKilobytes = 0;
   bool ok = false;
 };
@@ -49,6 +50,8 @@ Measure Kindrex(const std::vector<std::string>& arguments) {
   Measure m;
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   m.peakKilobytes = usage.ru_maxrss;
+  m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return m;
 }
@@ -60,12 +63,19 @@ void Set(const fs::path& dir, const std::string& key, const std::string& value) 
   WriteFileDurably(dir / "KINDREX.TMP", ini, text);
 }
 
+void Print(int persons, const char* run, const Measure& m) {
+  std::printf("%-8d %-28s %9.2f %9.2f %12.1f%s\n", persons, run, m.seconds, m.cpuSeconds,
+              m.peakKilobytes / 1024.0, m.ok ? "" : "  (failed)");
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path root = fs::temp_directory_path() / ("kindrex-book-bench-" + std::to_string(getpid()));
-  std::printf("%-8s %-28s %9s %12s\n", "persons", "run", "seconds", "peak MiB");
-  for (int persons : {1000, 10000, 65535}) {
+  const fs::path root =
+      fs::temp_directory_path() / ("kindrex-book-bench-" + std::to_string(getpid()));
+  std::printf("%-8s %-28s %9s %9s %12s\n", "persons", "run", "seconds", "cpu s", "peak MiB");
+  for (int persons : {1000, 10000, 16384, 65535}) {
     if (argc > 1 && std::stoi(argv[1]) < persons) break;
     const fs::path dir = root / std::to_string(persons);
     // The tree is made in a child process, so that this process stays small
@@ -87,20 +97,17 @@ int main(int argc, char** argv) {
     for (const char* system : {"Henry, Modified", "Modified Registered System"}) {
       Set(dir, "Numbering=", system);
       const Measure m = Kindrex({"book", "--quiet", "--dir", dir.string()});
-      std::printf("%-8d %-28s %9.2f %12.1f%s\n", persons, system, m.seconds,
-                  m.peakKilobytes / 1024.0, m.ok ? "" : "  (failed)");
+      Print(persons, system, m);
     }
-    {
-      const Measure m = Kindrex({"book", "--quiet", "--dir", dir.string(), "--format", "html",
-                                 "--output", (dir / "book.html").string()});
-      std::printf("%-8d %-28s %9.2f %12.1f%s\n", persons, "book as HTML", m.seconds,
-                  m.peakKilobytes / 1024.0, m.ok ? "" : "  (failed)");
-    }
-    const Measure m = Kindrex({"import-gedcom", (dir / "tree.ged").string(), "--into",
-                               (dir / "imported").string()});
-    std::printf("%-8d %-28s %9.2f %12.1f%s\n", persons, "import-gedcom", m.seconds,
-                m.peakKilobytes / 1024.0, m.ok ? "" : "  (failed)");
-    std::fflush(stdout);
+    Print(persons, "book as HTML",
+          Kindrex({"book", "--quiet", "--dir", dir.string(), "--format", "html", "--output",
+                   (dir / "book.html").string()}));
+    Print(persons, "book as PDF",
+          Kindrex({"book", "--quiet", "--dir", dir.string(), "--output",
+                   (dir / "book.pdf").string(), "--paper", "letter"}));
+    Print(persons, "import-gedcom",
+          Kindrex({"import-gedcom", (dir / "tree.ged").string(), "--into",
+                   (dir / "imported").string()}));
   }
   fs::remove_all(root);
   return 0;

@@ -11,6 +11,7 @@
 
 #include "database/database_writer.h"
 #include "generator/book_run.h"
+#include "output/pdf_document.h"
 #include "pdf_tools.h"
 #include "settings/setup.h"
 #include "test_support.h"
@@ -174,6 +175,43 @@ TEST(PdfBookTest, AStoppedRunLeavesAValidPdfOfTheEntriesWritten) {
   const std::string text = RunTool("pdftotext " + Quoted(pdf) + " -");
   EXPECT_NE(text.find("Ezra ASHWORTH, son of"), std::string::npos) << text;
   EXPECT_EQ(text.find("Mercy ASHWORTH, daughter of"), std::string::npos) << text;
+}
+
+// A face that fontconfig cannot find ends `kindrex book` with a message that
+// names the Debian package to install, and nothing is left behind.
+TEST(PdfBookTest, AMissingFaceNamesItsPackageAndLeavesNothingBehind) {
+  const std::string bookFaceFile =
+      RunTool("fc-match -f '%{file}' '" + std::string(kBookFace) + "'");
+  if (bookFaceFile.empty()) GTEST_SKIP() << "fc-match missing";
+  TempDir dir;
+  SmallFamily().Write(dir.path() / "family");
+  WriteSetupFiles(dir.path(), dir.path() / "family");
+  testing::SetSettingInFile(dir.path(), "RecordNumber=", "1");
+  struct Case {
+    std::string fontFolder;  // the only folder fontconfig may search
+    std::string_view package;
+  };
+  const std::vector<Case> cases = {
+      {(dir.path() / "no-fonts").string(), kBookFacePackage},
+      {std::filesystem::path(bookFaceFile).parent_path().string(), kFallbackFacePackage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fontFolder);
+    const auto config = dir.path() / "fonts.conf";
+    testing::WriteBytes(config, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + c.fontFolder +
+                                    "</dir><cachedir>" + (dir.path() / "cache").string() +
+                                    "</cachedir></fontconfig>\n");
+    const auto pdf = dir.path() / "book.pdf";
+    const std::string output =
+        RunTool("(FONTCONFIG_FILE=" + Quoted(config) + " " + KINDREX_EXE + " book --quiet --dir " +
+                Quoted(dir.path()) + " --output " + Quoted(pdf) + ") 2>&1; echo \"exit $?\"");
+    EXPECT_NE(output.find("apt-get install " + std::string(c.package)), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
+    for (const char* left : {"book.pdf", "book.pdf.part", "BookNdx.BDB", "Wtg.Wtg"}) {
+      EXPECT_FALSE(std::filesystem::exists(dir.path() / left)) << left;
+    }
+  }
 }
 
 // A generated family of `descendants` descendants of person 1, numbered as the

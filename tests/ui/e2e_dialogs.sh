@@ -316,6 +316,23 @@ wait_for "Featherstonehaugh"
 save person_selection_long_name
 send Escape
 wait_for -n "Person Selection"
+
+# The line under the report file tells, as the name is typed, what it makes.
+send M-f
+wait_for "Print..."
+send p
+wait_for "Text book; name .pdf or .html"
+focus Tab
+send BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+send -l "Family.pdf"
+wait_for "Makes a PDF book"
+send BSpace BSpace BSpace
+send -l "html"
+wait_for "Makes a web page (HTML)"
+save output_selection_format_line
+send Escape
+wait_for -n "KINDREX OutPut Selection"
+
 send M-f
 wait_for "Print..."
 send x

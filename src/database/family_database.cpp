@@ -32,6 +32,13 @@ class VisitedRefs {
   std::bitset<65536> bits_;
 };
 
+FileStamp StampOf(const struct stat& info) {
+  return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::int64_t>(info.st_size),
+                   static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                   static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
 }  // namespace
 
 const QualifierWords& ShortQualifierWords() {
@@ -97,12 +104,14 @@ void FamilyDatabase::Open(const std::filesystem::path& folder, bool includeNotes
                            std::strerror(errno) + ".");
       }
       w.file->fd = fd;
+      w.file->path = *path;
       w.file->recordLength = w.recordLength;
       struct stat info {};
       if (::fstat(fd, &info) != 0) {
         throw KindrexError("Cannot read the family database file " + path->string() + ": " +
                            std::strerror(errno) + ".");
       }
+      w.file->opened = StampOf(info);
       // A partial record at the end of the file is not counted.
       w.file->records = static_cast<std::uint64_t>(info.st_size) / w.recordLength;
     }
@@ -117,6 +126,40 @@ void FamilyDatabase::Close() {
     if (file->fd >= 0) ::close(file->fd);
     *file = File{};
   }
+  callsSinceChangeCheck_ = 0;
+}
+
+void FamilyDatabase::CheckUnchanged() const {
+  for (const File* file : {&individuals_, &marriages_, &names_, &notes_}) {
+    if (file->fd < 0) continue;
+    struct stat info {};
+    std::string change;
+    if (::stat(file->path.c_str(), &info) != 0) {
+      change = "is gone";
+    } else {
+      const FileStamp now = StampOf(info);
+      if (now == file->opened) continue;
+      if (now.device != file->opened.device || now.inode != file->opened.inode) {
+        change = "was replaced by another file";
+      } else if (now.size != file->opened.size) {
+        change = "went from " + std::to_string(file->opened.size) + " to " +
+                 std::to_string(now.size) + " bytes";
+      } else {
+        change = "was written to";
+      }
+    }
+    throw KindrexError("The family database changed while the book was being written: " +
+                       file->path.filename().string() + " in " + file->path.parent_path().string() +
+                       " " + change +
+                       ", perhaps because the genealogy program saved it. The book was stopped; "
+                       "make it again once the database is saved.");
+  }
+}
+
+void FamilyDatabase::CheckUnchangedNowAndThen() const {
+  if (++callsSinceChangeCheck_ < kChangeCheckInterval) return;
+  callsSinceChangeCheck_ = 0;
+  CheckUnchanged();
 }
 
 bool FamilyDatabase::IsOpen() const { return individuals_.fd >= 0; }

@@ -37,6 +37,17 @@ std::string DecodeDate(const PackedDate& date, const QualifierWords& qualifierWo
 // The year alone, 0 when unknown.
 int DateYear(const PackedDate& date);
 
+// What tells cheaply whether a file is still the one that was opened: which
+// file it is, its size and the time it was last written.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 class FamilyDatabase {
  public:
   FamilyDatabase() = default;
@@ -50,6 +61,16 @@ class FamilyDatabase {
   void Open(const std::filesystem::path& folder, bool includeNotes = true);
   void Close();
   bool IsOpen() const;
+
+  // Throws KindrexError when a file of the database is no longer as it was
+  // opened: its size or modification time changed, or it was replaced or
+  // removed, as when the genealogy program saves while a book is written
+  // from the database. One stat per file.
+  void CheckUnchanged() const;
+  // The same on every kChangeCheckInterval-th call only: cheap enough to
+  // call before every entry of a book.
+  void CheckUnchangedNowAndThen() const;
+  static constexpr unsigned kChangeCheckInterval = 64;
 
   // The number of individuals: records of Indiv2.Dat less one.
   unsigned IndividualCount() const;
@@ -86,6 +107,8 @@ class FamilyDatabase {
   static constexpr std::size_t kCacheSlots = 64;
   struct File {
     int fd = -1;
+    std::filesystem::path path;
+    FileStamp opened;
     std::size_t recordLength = 0;
     std::uint64_t records = 0;  // records in the file, record 1 included
     std::vector<char> cache;            // kCacheSlots blocks
@@ -97,6 +120,7 @@ class FamilyDatabase {
   const char* Block(File& file, std::uint64_t block) const;
 
   mutable File individuals_, marriages_, names_, notes_;
+  mutable unsigned callsSinceChangeCheck_ = 0;
 };
 
 }  // namespace kindrex

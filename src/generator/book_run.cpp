@@ -43,6 +43,7 @@ BookRun::Result BookRun::GenerateBook() {
         return Result::kStopped;
       }
     }
+    database_.CheckUnchanged();
     CloseBookOutput();
     ResetWorkingFiles(true);
     const std::string finished = TimeText(CurrentTime());

@@ -22,6 +22,9 @@ void EntryWriter::Mention(Rin rin, const std::string& reference, const std::stri
 
 std::vector<WorkRecord> EntryWriter::WriteEntry(const CurrentPerson& person,
                                                 const EntryPlace& place) {
+  // The genealogy program may save while the book is written: the entries
+  // would mix old and new records.
+  database_.CheckUnchangedNowAndThen();
   place_ = place;
   queued_.clear();
   childrenListedSoFar_ = 0;

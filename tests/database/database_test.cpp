@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -598,6 +599,58 @@ TEST(OpenDatabaseTest, MissingFileIsNamedInTheError) {
                                   " is missing in " + folder.path().string() + ".");
     }
     EXPECT_FALSE(db.IsOpen());
+  }
+}
+
+// A genealogy program that saves while a book is written changes the files
+// under the open database: every kind of change is noticed and named.
+TEST(OpenDatabaseTest, ChangesOfTheFilesOnDiskAreNoticed) {
+  struct Case {
+    std::string_view file;
+    std::function<void(const fs::path&)> change;
+    std::string what;
+  };
+  const std::vector<Case> cases = {
+      {kIndividualFile, [](const fs::path& p) { fs::resize_file(p, 0); }, "went from "},
+      {kMarriageFile,
+       [](const fs::path& p) {
+         fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2));
+       },
+       "was written to"},
+      {kNameFile,
+       [](const fs::path& p) {
+         fs::copy_file(p, p.string() + ".new");
+         fs::rename(p.string() + ".new", p);
+       },
+       "was replaced by another file"},
+      {kNoteFile, [](const fs::path& p) { fs::remove(p); }, "is gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempFolder folder;
+    Family f;
+    f.writer.Write(folder.path());
+    const fs::path path = folder.path() / c.file;
+    const std::string size = std::to_string(fs::file_size(path));
+    FamilyDatabase db;
+    db.Open(folder.path());
+    EXPECT_NO_THROW(db.CheckUnchanged());
+    c.change(path);
+    // Looked at on every kChangeCheckInterval-th call only.
+    for (unsigned i = 1; i < FamilyDatabase::kChangeCheckInterval; ++i) {
+      ASSERT_NO_THROW(db.CheckUnchangedNowAndThen()) << i;
+    }
+    try {
+      db.CheckUnchangedNowAndThen();
+      ADD_FAILURE() << "the change went unnoticed";
+    } catch (const KindrexError& error) {
+      const std::string expected =
+          "The family database changed while the book was being written: " + std::string(c.file) +
+          " in " + folder.path().string() + " " +
+          (c.what == "went from " ? "went from " + size + " to 0 bytes" : c.what) + ", perhaps";
+      EXPECT_TRUE(std::string(error.what()).starts_with(expected)) << error.what();
+    }
+    EXPECT_THROW(db.CheckUnchanged(), KindrexError);
   }
 }
 

@@ -183,6 +183,67 @@ TEST_F(BookRunTest, StopKeepsThePagesWrittenBesideTheFinishedBook) {
   }
 }
 
+// The database changes under a running book (truncated, as when the genealogy
+// program saves): the run ends with a message, keeps no pages of the book
+// and leaves an earlier finished book as it was. A long book notices it
+// within kChangeCheckInterval entries, a short one at its end.
+TEST(DatabaseChangeTest, ARunStopsWhenTheDatabaseChangesUnderIt) {
+  // Counts the entries begun and truncates Indiv2.Dat at entry `changeAt`.
+  struct ChangingStatus : SilentStatus {
+    fs::path file;
+    int changeAt = 0;
+    int entries = 0;
+    bool StopRequested() override {
+      if (++entries == changeAt) fs::resize_file(file, 0);
+      return false;
+    }
+  };
+  struct Case {
+    const char* name;
+    Rin couples;  // a line of couples, each the parents of the next husband
+    int changeAt;
+  };
+  for (const Case c : {Case{"one entry", 0, 1}, Case{"a long line", 400, 10}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    DatabaseWriter db;
+    for (Rin i = 0; i < c.couples; ++i) {
+      db.AddPerson(testing::Person("Son", "Line"));
+      db.AddPerson(testing::Person("Wife", "Other", 'F'));
+    }
+    db.AddPerson(testing::Person("Last", "Line"));
+    for (Rin i = 0; i < c.couples; ++i) {
+      db.AddMarriage(testing::Couple(2 * i + 1, 2 * i + 2, {static_cast<Rin>(2 * i + 3)}));
+    }
+    db.Write(dir.path() / "family");
+    WriteSetupFiles(dir.path(), dir.path() / "family");
+    testing::SetSettingInFile(dir.path(), "RecordNumber=", "1");
+    const std::string earlier = "an earlier finished book\r\n";
+    WriteBytes(dir.path() / "Printout.Rpt", earlier);
+
+    ChangingStatus status;
+    status.file = dir.path() / "family" / "Indiv2.Dat";
+    status.changeAt = c.changeAt;
+    BookRun run(dir.path(), status);
+    try {
+      run.GenerateBook();
+      ADD_FAILURE() << "the run did not notice the change";
+    } catch (const KindrexError& error) {
+      EXPECT_NE(std::string(error.what())
+                    .find("changed while the book was being written: "
+                          "Indiv2.Dat"),
+                std::string::npos)
+          << error.what();
+    }
+    EXPECT_LE(status.entries, c.changeAt + static_cast<int>(FamilyDatabase::kChangeCheckInterval));
+    EXPECT_EQ(ReadBytes(dir.path() / "Printout.Rpt"), earlier);
+    for (const char* left :
+         {"Printout.Rpt.part", "Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "BookNdx.BDB", "Index.Tmp"}) {
+      EXPECT_FALSE(fs::exists(dir.path() / left)) << left;
+    }
+  }
+}
+
 TEST_F(BookRunTest, TheFileNameOrTheRunChoosesTheFormat) {
   struct Case {
     const char* location;               // the report file of the settings

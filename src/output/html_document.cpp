@@ -694,8 +694,9 @@ bool HtmlDocument::Index(BookIndex& index) {
     status_.Show("LABEL8", name);
     return true;
   });
-  if (stopped) return false;
+  // A stopped index still shows the names read so far.
   writeLine();
+  if (stopped) return false;
   CloseThrough(Element::kIndex);
   return true;
 }

@@ -279,6 +279,18 @@ TEST_F(HtmlBookTest, AGenerationPerHeadingAndPageBreaksWhereAsked) {
   }
 }
 
+// With a limit on the generations, a child who would go on beyond it keeps
+// its "+" but links nowhere: no entry is promised that the book never writes.
+TEST_F(HtmlBookTest, TheGenerationLimitPromisesNoEntry) {
+  const std::string html = Book({{"NumberofGenerations=", "1,2"}});
+  EXPECT_EQ(CheckHtml(html).errors, std::vector<std::string>{});
+  EXPECT_EQ(Pieces(html, "<section class=\"generation", "</section>").size(), 2u);
+  EXPECT_EQ(EntriesOf(html).count("p6"), 0u);
+  EXPECT_NE(html.find("<span class=\"mark\">+</span><span class=\"n\">6</span>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("not written"), std::string::npos);
+}
+
 TEST_F(HtmlBookTest, CodePage437TextIsUnicode) {
   const std::string html = Book({{"Notes=", "5"}});
   ExpectSoundBook(html);

@@ -2,7 +2,6 @@
 #include "gedcom/gedcom_text.h"
 
 #include <unicode/normalizer2.h>
-#include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/uscript.h>
@@ -10,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "common/transliteration.h"
 
 namespace kindrex {
 namespace {
@@ -152,17 +153,6 @@ std::u32string DecodeGedcomText(std::string_view bytes, GedcomEncoding encoding)
 
 namespace {
 
-// The one transliterator of the process; ICU builds it once, slowly.
-const icu::Transliterator* LatinTransliterator() {
-  static const icu::Transliterator* const kLatin = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Transliterator* made =
-        icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status);
-    return U_SUCCESS(status) ? made : nullptr;
-  }();
-  return kLatin;
-}
-
 // The byte of code page 437 for `c`, or 0 when the code page lacks it.
 unsigned char CodePageByte(char32_t c) {
   if (c < 0x80) return static_cast<unsigned char>(c);
@@ -187,9 +177,7 @@ void WriteInLatin(const icu::UnicodeString& run, std::string& out, TextChanges* 
     if (!IsLatinOrCommon(run.char32At(i))) otherScript = true;
   }
   icu::UnicodeString latin = run;
-  if (const icu::Transliterator* transliterator = LatinTransliterator()) {
-    transliterator->transliterate(latin);
-  }
+  ToLatinLetters(latin);
   std::size_t written = 0, unknown = 0;
   for (int32_t i = 0; i < latin.length(); i = latin.moveIndex32(i, 1)) {
     const UChar32 c = latin.char32At(i);

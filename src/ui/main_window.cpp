@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "common/files.h"
 #include "ui/dialogs.h"
 #include "ui/model/help_pages.h"
+#include "ui/model/next_book.h"
 #include "ui/widgets.h"
 
 namespace kindrex::ui {
@@ -123,24 +125,45 @@ MainWindow::MainWindow(finalcut::FWidget* parent, fs::path dir,
   fileLine2_.setSeparator();
   helpLine_.setSeparator();
 
-  print_.addCallback("clicked", [this] { ShowOutputSelection(this, dir_); });
+  // Each dialog may change the next book: the summary is read afresh after it.
+  const auto thenSummary = [this](void (*show)(finalcut::FWidget*, const fs::path&)) {
+    return [this, show] {
+      show(this, dir_);
+      ShowSummary();
+    };
+  };
+  print_.addCallback("clicked", thenSummary(ShowOutputSelection));
   shell_.addCallback("clicked", [this] { RunShell(); });
   exit_.addCallback("clicked", [this] { close(); });
-  setPaths_.addCallback("clicked", [this] { ShowSetPaths(this, dir_); });
-  general_.addCallback("clicked", [this] { ShowGeneralConfiguration(this, dir_); });
-  printing_.addCallback("clicked", [this] { ShowPrintingConfiguration(this, dir_); });
-  pageFormat_.addCallback("clicked", [this] { ShowPageFormat(this, dir_); });
+  setPaths_.addCallback("clicked", thenSummary(ShowSetPaths));
+  general_.addCallback("clicked", thenSummary(ShowGeneralConfiguration));
+  printing_.addCallback("clicked", thenSummary(ShowPrintingConfiguration));
+  pageFormat_.addCallback("clicked", thenSummary(ShowPageFormat));
   contents_.addCallback("clicked", [this] { ShowContents(); });
   search_.addCallback("clicked", [this] { ShowSearchHelp(); });
   howTo_.addCallback("clicked", [this] { ShowHowToUseHelp(); });
   about_.addCallback("clicked", [this] { ShowAbout(); });
+  ready_ = true;
   adjustSize();
 }
 
 void MainWindow::adjustSize() {
-  // The whole screen below the menu bar.
-  setGeometry(FPoint{1, 2}, FSize{getDesktopWidth(), getDesktopHeight() - 1}, false);
+  // The whole screen below the menu bar (whose row the desktop's area
+  // leaves out already).
+  setGeometry(FPoint{1, 1}, FSize{getDesktopWidth(), getDesktopHeight() - 1}, false);
   finalcut::FDialog::adjustSize();
+  // The menu bar adjusts every window while it is made, before the summary is.
+  if (ready_) ShowSummary();
+}
+
+void MainWindow::ShowSummary() {
+  const std::size_t width = getClientWidth() > 4 ? getClientWidth() - 4 : 1;
+  const std::string text =
+      NextBookText(DescribeNextBook(dir_), width, getDesktopWidth(), getDesktopHeight());
+  summary_.setText(Utf8Text(text));
+  const auto rows = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  summary_.setGeometry(FPoint{3, 2}, FSize{width, rows}, false);
+  summary_.redraw();
 }
 
 void MainWindow::resetColors() {

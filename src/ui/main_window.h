@@ -1,5 +1,6 @@
 // The main window "Kindrex 2.0": the menu bar from which every dialog is
-// opened, the command shell, the help boxes and the about box.
+// opened, the command shell, the help boxes and the about box; the window
+// tells what the next book will be and how to make it.
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,9 @@ class MainWindow : public finalcut::FDialog {
 
  private:
   void adjustSize() override;
+  // Shows the summary of the next book afresh (after every dialog), and a
+  // word when the terminal is too small for the dialogs.
+  void ShowSummary();
   void resetColors() override;
   // "DOS &Shell": the user's shell on the plain terminal, then back.
   void RunShell();
@@ -27,6 +31,8 @@ class MainWindow : public finalcut::FDialog {
   std::filesystem::path dir_;
   std::optional<finalcut::FColor> background_;
   finalcut::FMenuBar menuBar_{this};
+  finalcut::FLabel summary_{this};
+  bool ready_ = false;  // the constructor has made every control
 
   finalcut::FMenu file_{"&File", &menuBar_};
   finalcut::FMenuItem print_{"&Print...", &file_};

@@ -245,7 +245,7 @@ void OutputSelectionDialog::Layout() {
 void OutputSelectionDialog::ShowModel() {
   showing_ = true;
   CheckOption({&file_, &printer_}, static_cast<int>(model_.location()));
-  fileName_.setText(Utf8Text(model_.reportFileName));
+  fileName_.setText(EditableText(model_.reportFileName));
   portList_.Select(model_.portIndex);
   CheckOption({&none_, &both_, &internal_, &external_}, static_cast<int>(model_.notes()));
   numberingList_.Select(model_.numberingIndex);
@@ -259,7 +259,7 @@ void OutputSelectionDialog::ShowModel() {
   withoutMark_.SetValue(model_.tagWithoutMark);
   tagList_.Show(model_.tagEntries(), model_.selectedTag());
   generations_.SetValue(model_.numberOfGenerations());
-  generationLimit_.setText(ScreenText(model_.generationLimit));
+  generationLimit_.SetFileText(model_.generationLimit);
   pageBreak_.SetValue(model_.pageBreakAfterEachGeneration);
   bothSides_.SetValue(model_.printOnBothSides);
   endOfLine_.SetValue(model_.endOfLineIndividuals);

@@ -1,6 +1,9 @@
 // The set paths dialog ("&Set Paths..."): the data folder in use, chosen from
-// a list that "Perform &Search" builds, and the folder of the report file.
+// a list that the user adds to (a folder typed, or the folders that "Perform
+// &Search" finds under a folder), and the folder of the report file.
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "common/cp437.h"
@@ -9,6 +12,7 @@
 #include "ui/finalcut.h"
 #include "ui/modal_boxes.h"
 #include "ui/model/set_paths_model.h"
+#include "ui/model/status_board.h"
 #include "ui/widgets.h"
 
 namespace kindrex::ui {
@@ -25,9 +29,73 @@ std::string Utf8Of(const FString& text) {
   return EncodeUtf8(std::u32string(wide.begin(), wide.end()));
 }
 
-// The data folder list: a drop-down list of the folders found. Its edit
-// field is read-only, since only the list's entries are ever saved.
-using FolderList = DropDownBox;
+// What a search on its own thread tells the window, and the window's request
+// to stop it.
+struct SearchState {
+  std::mutex mutex;
+  std::string folder;  // being searched
+  long searched = 0;   // folders searched so far
+  std::atomic<bool> stop{false};
+};
+
+// "Perform Search": the folder being searched and the count of folders
+// searched, until the search ends or the user stops it (Stop or Esc).
+class SearchWindow final : public FormDialog {
+ public:
+  SearchWindow(finalcut::FWidget* parent, const std::string& root, SearchState& state,
+               BackgroundRun& run)
+      : FormDialog("Perform Search", FSize{64, 9}, parent), state_(state), run_(run) {
+    under_.setText(Utf8Text("Family databases under " + ShortenPath(root, 36)));
+    under_.setGeometry(FPoint{2, 1}, FSize{60, 1});
+    folder_.setGeometry(FPoint{2, 3}, FSize{60, 1});
+    count_.setGeometry(FPoint{2, 4}, FSize{60, 1});
+    stop_.setGeometry(FPoint{26, 6}, FSize{10, 1});
+    stop_.addCallback("clicked", [this] { Stop(); });
+    timer_ = addTimer(100);
+  }
+  ~SearchWindow() override { delTimer(timer_); }
+
+ private:
+  void Stop() {
+    state_.stop = true;
+    count_.setText("Stopping...");
+    count_.redraw();
+  }
+  void onKeyPress(finalcut::FKeyEvent* event) override {
+    if (finalcut::isEscapeKey(event->key())) {
+      event->accept();
+      Stop();
+      return;
+    }
+    FormDialog::onKeyPress(event);
+  }
+  void onTimer(finalcut::FTimerEvent*) override {
+    if (run_.State() != BackgroundRun::Outcome::kRunning) {
+      done(ResultCode::Accept);
+      return;
+    }
+    if (state_.stop) return;
+    std::string folder;
+    long searched = 0;
+    {
+      const std::lock_guard lock(state_.mutex);
+      folder = state_.folder;
+      searched = state_.searched;
+    }
+    folder_.setText(Utf8Text("Searching: " + ShortenPath(folder, 49)));
+    count_.setText(Utf8Text("Folders searched: " + std::to_string(searched)));
+    folder_.redraw();
+    count_.redraw();
+  }
+
+  SearchState& state_;
+  BackgroundRun& run_;
+  int timer_ = 0;
+  finalcut::FLabel under_{this};
+  finalcut::FLabel folder_{this};
+  finalcut::FLabel count_{this};
+  finalcut::FButton stop_{"&Stop", this};
+};
 
 class SetPathsDialog final : public FormDialog {
  public:
@@ -36,43 +104,45 @@ class SetPathsDialog final : public FormDialog {
     dataFolders_.setLabelText("&Data File Location:");
     dataFolders_.setLabelOrientation(finalcut::FComboBox::LabelOrientation::Above);
     dataFolders_.setGeometry(FPoint{3, 2}, FSize{55, 1});
-    search_.setGeometry(FPoint{60, 2}, FSize{17, 1});
+    folder_.setLabelText("&Folder to add, or to search from:");
+    folder_.setLabelOrientation(finalcut::FLineEdit::LabelOrientation::Above);
+    folder_.setGeometry(FPoint{3, 5}, FSize{43, 1});
+    add_.setGeometry(FPoint{48, 5}, FSize{8, 1});
+    search_.setGeometry(FPoint{59, 5}, FSize{17, 1});
     outputFolder_.setLabelText("&Output File Location:");
     outputFolder_.setLabelOrientation(finalcut::FLineEdit::LabelOrientation::Above);
-    outputFolder_.setGeometry(FPoint{3, 5}, FSize{54, 1});
-    searchingLabel_.setAlignment(finalcut::Align::Right);
-    searchingLabel_.setGeometry(FPoint{1, 8}, FSize{11, 1});
-    progressBox_.setGeometry(FPoint{13, 7}, FSize{52, 3});
-    progressText_.setGeometry(FPoint{14, 8}, FSize{47, 1});
+    outputFolder_.setGeometry(FPoint{3, 8}, FSize{54, 1});
     AddOkCancel([this] { return Save(); });
-    for (finalcut::FWidget* widget : std::initializer_list<finalcut::FWidget*>{
-             &searchingLabel_, &progressBox_, &progressText_}) {
-      widget->hide();
-    }
 
     ShowList();
-    outputFolder_.setText(Utf8Text(model_.outputFolder));
+    folder_.setText(EditableText(DefaultSearchFolder()));
+    outputFolder_.setText(EditableText(model_.outputFolder));
     dataFolders_.addCallback("row-changed",
                              [this] { model_.Select(dataFolders_.getItemData<std::size_t>()); });
+    add_.addCallback("clicked", [this] { AddFolder(); });
     search_.addCallback("clicked", [this] { Search(); });
     dataFolders_.setFocus();
   }
 
  private:
   void ShowList();
+  void AddFolder();
   void Search();
   bool Save();
+  void Tell(std::string_view title, std::string_view text) {
+    ShowMessage(this, title, text);
+    BringBack(*this);
+  }
 
   fs::path dir_;
   SetPathsModel model_;
 
   // The controls, in tab order ("Ok" and "Cancel" come last).
-  FolderList dataFolders_{this};
+  DropDownBox dataFolders_{this};  // read-only: only the list's entries are saved
+  TextBox folder_{this};
+  finalcut::FButton add_{"&Add", this};
   finalcut::FButton search_{"Perform &Search", this};
   TextBox outputFolder_{this};
-  finalcut::FLabel searchingLabel_{"Searching:", this};
-  Frame progressBox_{"", this};
-  finalcut::FLabel progressText_{this};
 };
 
 void SetPathsDialog::ShowList() {
@@ -89,31 +159,62 @@ void SetPathsDialog::ShowList() {
   dataFolders_.redraw();
 }
 
-void SetPathsDialog::Search() {
-  for (finalcut::FWidget* widget :
-       std::initializer_list<finalcut::FWidget*>{&searchingLabel_, &progressBox_, &progressText_}) {
-    widget->show();
-  }
-  progressText_.setText("");
-  redraw();
-  forceTerminalUpdate();
+void SetPathsDialog::AddFolder() {
   try {
-    model_.Search(dir_, MountPointOf(fs::absolute(dir_)), [this](const std::string& folder) {
-      progressText_.setText(Utf8Text(ProgressText(folder)));
-      progressText_.redraw();
-      forceTerminalUpdate();
-    });
+    model_.Select(model_.AddFolder(CheckDataFolder(dir_, Utf8Of(folder_.getText()))));
   } catch (const KindrexError& error) {
-    ShowMessage(this, "SETTINGS NOT SAVED", error.what());
-    BringBack(*this);
-  }
-  for (finalcut::FWidget* widget :
-       std::initializer_list<finalcut::FWidget*>{&searchingLabel_, &progressBox_, &progressText_}) {
-    widget->hide();
+    Tell("NO FAMILY DATABASE", error.what());
+    folder_.setFocus();  // to mend the folder
+    redraw();
+    return;
   }
   ShowList();
   dataFolders_.setFocus();
   redraw();
+}
+
+void SetPathsDialog::Search() {
+  std::string root = ResolveFolder(dir_, Utf8Of(folder_.getText()));
+  if (root.empty()) root = DefaultSearchFolder();
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    Tell("PERFORM SEARCH", "There is no folder " + root + ".");
+    folder_.setFocus();
+    redraw();
+    return;
+  }
+  SearchState state;
+  std::size_t added = 0;
+  BackgroundRun run([&] {
+    added = model_.Search(root, [&state](const std::string& folder) {
+      const std::lock_guard lock(state.mutex);
+      state.folder = folder;
+      ++state.searched;
+      return !state.stop.load();
+    });
+    return !state.stop.load();
+  });
+  {
+    SearchWindow window(this, root, state, run);
+    window.Run();
+  }
+  state.stop = true;  // the window may have been closed another way
+  run.Join();
+  BringBack(*this);
+  ShowList();
+  dataFolders_.setFocus();
+  redraw();
+  if (run.State() == BackgroundRun::Outcome::kFailed) {
+    Tell("PERFORM SEARCH", run.FailureMessage());
+  } else if (run.State() == BackgroundRun::Outcome::kFinished) {
+    Tell("PERFORM SEARCH",
+         added == 0
+             ? "No family database was found under " + root + " that is not in the list already."
+         : added == 1
+             ? "One new family database was found under " + root + "; it is at the end of the list."
+             : std::to_string(added) + " new family databases were found under " + root +
+                   "; they are at the end of the list.");
+  }
 }
 
 bool SetPathsDialog::Save() {
@@ -122,8 +223,7 @@ bool SetPathsDialog::Save() {
     model_.Save(dir_);
     return true;
   } catch (const KindrexError& error) {
-    ShowMessage(this, "SETTINGS NOT SAVED", error.what());
-    BringBack(*this);
+    Tell("SETTINGS NOT SAVED", error.what());
     return false;
   }
 }

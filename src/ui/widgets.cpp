@@ -1,12 +1,15 @@
 // The dialogs' controls on top of FINAL CUT's, and the message boxes.
 #include "ui/widgets.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 
 #include "common/cp437.h"
 #include "common/text.h"
+#include "common/transliteration.h"
 #include "ui/model/message_text.h"
 
 namespace kindrex::ui {
@@ -16,9 +19,18 @@ using finalcut::FPoint;
 using finalcut::FSize;
 using finalcut::FString;
 
-FString Utf8Text(std::string_view utf8) {
+bool TerminalIsUtf8() {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf8";
+}
+
+FString EditableText(std::string_view utf8) {
   const std::u32string decoded = DecodeUtf8(utf8);
   return FString(std::wstring(decoded.begin(), decoded.end()));
+}
+
+FString Utf8Text(std::string_view utf8) {
+  return EditableText(TerminalIsUtf8() ? std::string(utf8) : PlainAscii(utf8));
 }
 
 FString ScreenText(std::string_view cp437) { return Utf8Text(Cp437ToUtf8(cp437)); }
@@ -297,16 +309,30 @@ void Frame::onAccel(finalcut::FAccelEvent* event) {
 
 // FormDialog
 
+namespace {
+
+// The top left corner of a window of `size` centred in the area below the
+// menu bar (the area that window positions count from).
+FPoint CentredPosition(const finalcut::FWidget& window, FSize size) {
+  const auto width = static_cast<int>(window.getDesktopWidth());
+  const auto height = static_cast<int>(window.getDesktopHeight()) - 1;
+  return FPoint{std::max(1, 1 + (width - static_cast<int>(size.getWidth())) / 2),
+                std::max(1, 1 + (height - static_cast<int>(size.getHeight())) / 2)};
+}
+
+}  // namespace
+
 FormDialog::FormDialog(const FString& caption, FSize size, finalcut::FWidget* parent)
     : finalcut::FDialog(parent) {
   setText(caption);
   setModal();
   setShadow();
-  const auto screenWidth = static_cast<int>(getDesktopWidth());
-  const auto screenHeight = static_cast<int>(getDesktopHeight());
-  const int x = std::max(1, 1 + (screenWidth - static_cast<int>(size.getWidth())) / 2);
-  const int y = std::max(1, 1 + (screenHeight - static_cast<int>(size.getHeight())) / 2);
-  setGeometry(FPoint{x, y}, size, false);
+  setGeometry(CentredPosition(*this, size), size, false);
+}
+
+void FormDialog::adjustSize() {
+  setPos(CentredPosition(*this, getSize()), false);
+  finalcut::FDialog::adjustSize();
 }
 
 FormDialog::ResultCode FormDialog::Run() {

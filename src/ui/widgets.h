@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/error.h"
 #include "ui/finalcut.h"
 
@@ -22,8 +23,14 @@ namespace kindrex::ui {
 // character the code page lacks is saved as "?".
 finalcut::FString ScreenText(std::string_view cp437);
 std::string FileText(const finalcut::FString& text);
-// UTF-8 text (messages, paths) as screen text.
+// UTF-8 text (messages, paths) as screen text; on a terminal that is not
+// UTF-8, in plain ASCII letters.
 finalcut::FString Utf8Text(std::string_view utf8);
+// True when the terminal's character set (the locale's) is UTF-8.
+bool TerminalIsUtf8();
+// UTF-8 text as it stands, for a box whose text is edited and read back:
+// nothing of it may be lost, whatever the terminal can show.
+finalcut::FString EditableText(std::string_view utf8);
 
 // A check box with the three states of the settings file: 0 clear, 1
 // checked and 2 greyed (shown as [-]). A greyed box stays greyed until the
@@ -61,7 +68,7 @@ class TextBox : public finalcut::FLineEdit {
   void SetLabel(const finalcut::FString& caption);
   // The text, shown from its start.
   void SetFileText(std::string_view cp437) {
-    setText(ScreenText(cp437));
+    setText(EditableText(Cp437ToUtf8(cp437)));
     setCursorPosition(1);  // FINAL CUT counts this position from 1
   }
   std::string GetFileText() const { return FileText(getText()); }
@@ -152,6 +159,8 @@ class FormDialog : public finalcut::FDialog {
   // tab order.
   void AddOkCancel(std::function<bool()> accept);
   void onKeyPress(finalcut::FKeyEvent* event) override;
+  // Centres the dialog again when the terminal changes its size.
+  void adjustSize() override;
   // When two or more enabled controls share the access key `key`, moves the
   // focus to the one after the control that has it (the first otherwise)
   // and returns true.

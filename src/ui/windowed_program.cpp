@@ -1,9 +1,11 @@
 // `kindrex` without a command: the windowed program in the terminal.
 #include "ui/windowed_program.h"
 
+#include <clocale>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/error.h"
 #include "common/text.h"
@@ -57,7 +59,15 @@ int RunWindowedProgram(int argc, char* argv[], const fs::path& dir) {
   const std::optional<std::string> missing = MissingSettings(dir);
   int status = 1;
   {
-    finalcut::FApplication app(argc, argv);
+    // A terminal whose character set is not UTF-8 (LANG=C) gets its borders
+    // in ASCII, where FINAL CUT would send line characters it cannot show.
+    std::setlocale(LC_ALL, "");
+    std::vector<char*> args(argv, argv + argc);
+    char asciiOption[] = "--encoding=ascii";
+    if (!ui::TerminalIsUtf8()) args.push_back(asciiOption);
+    args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+    finalcut::FApplication app(count, args.data());
     app.initTerminal();
     if (missing) {
       // A plain screen, the message, and the end of the program.

@@ -126,7 +126,7 @@ working_files=(Wtg.Wtg Print.Tmp Index.Tmp Temp.Cpy BookNdx.BDB EOLRel.Dat)
 start "$work/demo"
 wait_for "Kindrex 2.0"
 send M-f
-wait_for "Print..."
+wait_for "DOS Shell"
 send p
 wait_for "KINDREX OutPut Selection"
 wait_for "Modified Registered System"
@@ -199,7 +199,7 @@ wait_for -n "Perform Search"
 [ "$(md5sum <"$work/demo/KINDREX.INI")" = "$before" ] || fail "Cancel changed KINDREX.INI"
 
 send M-f
-wait_for "Print..."
+wait_for "DOS Shell"
 send x
 wait_for "EXIT=0"
 
@@ -249,7 +249,7 @@ start_long_book() {
   start "$work/long"
   wait_for "Kindrex 2.0"
   send M-f
-  wait_for "Print..."
+  wait_for "DOS Shell"
   send p
   wait_for "Select RIN"
   send Enter
@@ -278,7 +278,7 @@ written=$(stat -c %s "$work/long/written")
 [ "$written" -lt 9000000 ] || fail "the run went on to the end ($written bytes written)"
 
 send M-f
-wait_for "Print..."
+wait_for "DOS Shell"
 send x
 wait_for "EXIT=0"
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# End-to-end test of the dialogs with the keyboard alone, in an 80x24
-# terminal (tmux): every drop-down list opened, moved in, chosen from with
-# Enter and closed with Esc, Alt+Up and Tab; the tag list with its marks; an
-# access key shared by two controls; typing into a text box that already
-# holds text; the start of a long surname.
+# End-to-end test of the windows with the keyboard alone, in an 80x24
+# terminal (tmux): the main window's summary of the next book, whole at
+# 120x40 and 80x24, with a word below that; dialogs centred again when the
+# terminal changes its size; every drop-down list opened, moved in, chosen
+# from with Enter and closed with Esc, Alt+Up and Tab; the tag list with its
+# marks; an access key shared by two controls; typing into a text box that
+# already holds text; data folders typed, checked and searched for, the
+# search stopped; the start of a long surname; a terminal that is not UTF-8.
 #
 #   e2e_dialogs.sh KINDREX [SCREENS_DIR]
 #
@@ -37,7 +40,7 @@ fail() {
 # reuses the session, so that the tmux server never ends under the test.
 start() {
   local size=${2:-80x24}
-  local command="clear; env TERM=xterm-256color LANG=${KX_LANG:-C.UTF-8} '$kindrex'; echo EXIT=\$?; sleep 600"
+  local command="clear; env TERM=xterm-256color LANG=${KX_LANG:-C.UTF-8} HOME='$work' '$kindrex'; echo EXIT=\$?; sleep 600"
   if tmux_ has-session -t kx 2>/dev/null; then
     tmux_ resize-window -t kx -x "${size%x*}" -y "${size#*x}"
     tmux_ respawn-pane -k -t kx -c "$1" "$command"
@@ -103,20 +106,76 @@ wait_for_setting() {
   fail "KINDREX.INI never held the line: $2 (it holds: $(tr -d '\r' <"$1/KINDREX.INI" | grep "^${2%%=*}="))"
 }
 
+# Fails unless the last line of the screen is the bottom border of the main
+# window (beginning with `$1`: "└", or "`" on an ASCII terminal).
+bottom_border_shown() {
+  screen | tail -1 | grep -q "^$1" || fail "the bottom border of the main window is not shown"
+}
+
+# Fails unless the line that shows `$1` has it in the middle of a screen
+# `$2` columns wide (give or take four columns: a title stands beside the
+# window menu button).
+centred() {
+  local line column expected
+  line=$(screen | grep -F -- "$1" | head -1)
+  column=$(LINE="$line" TEXT="$1" perl -CSD -e 'print index($ENV{LINE}, $ENV{TEXT})')
+  expected=$((($2 - ${#1}) / 2))
+  [ $((column - expected)) -le 4 ] && [ $((expected - column)) -le 4 ] ||
+    fail "\"$1\" stands in column $column, not in the middle ($expected) of $2 columns"
+}
+
 save() {
   [ -n "$screens" ] || return 0
   mkdir -p "$screens"
-  screen | sed -e 's/[[:space:]]*$//' -e "s|$work/|/home/user/|g" >"$screens/$1.txt"
+  # Trailing blanks off; the test's folder under a stable name, padded so
+  # that the columns after it stay where they were.
+  screen | WORK="$work" perl -CSD -pe '
+    my $stable = "/home/user";
+    my $pad = " " x (length($ENV{WORK}) - length($stable));
+    s/\Q$ENV{WORK}\E(\S*)/$stable$1$pad/g;
+    s/\s+$/\n/;' >"$screens/$1.txt"
 }
 
 demo="$work/demo"
 "$kindrex" demo "$demo" >/dev/null
 
-# ------------------------------------------------------------ output selection
-start "$demo"
+# ----------------------------------------------------------------- main window
+# What the next book will be, and how to make it; the whole window is shown
+# at 120x40 and at 80x24, and a dialog stays in the middle as the terminal
+# changes its size.
+start "$demo" 120x40
 wait_for "Kindrex 2.0"
+wait_for "Family database:  $demo/family/  (39 persons)"
+wait_for "Starting person:  Josiah Ashworth, RIN 1"
+wait_for "Numbering:        Modified Registered System"
+wait_for "Goes to:          $demo/Printout.Rpt"
+wait_for "To make it: File ▸ Print..., then Select RIN and Generate Book."
+bottom_border_shown "└"
+send M-o
+wait_for "General Configuration..."
+send g
+wait_for "OPTIONS - Configuration General"
+centred "OPTIONS - Configuration General" 120
+tmux_ resize-window -t kx -x 80 -y 24
+deadline=$((SECONDS + 20))
+until [ "$(screen | head -1 | wc -L)" -le 80 ] && screen | tail -1 | grep -q "^└"; do
+  [ $SECONDS -lt $deadline ] || fail "the window did not follow the terminal to 80x24"
+  sleep 0.05
+done
+centred "OPTIONS - Configuration General" 80
+send Escape
+wait_for -n "OPTIONS - Configuration General"
+bottom_border_shown "└"
+save main_window
+tmux_ resize-window -t kx -x 60 -y 20
+wait_for "The terminal is 60x20: make it at least 80x24 to see"
+save main_window_small
+tmux_ resize-window -t kx -x 80 -y 24
+wait_for -n "The terminal is"
+
+# ------------------------------------------------------------ output selection
 send M-f
-wait_for "Print..."
+wait_for "DOS Shell"
 send p
 wait_for "KINDREX OutPut Selection"
 wait_for "Printout.Rpt"
@@ -205,6 +264,8 @@ for line in "Location=1,Printout.Rpt,LPT1" "Notes=5" "Numbering=Straight Numberi
 done
 send Escape
 wait_for -n "Person Selection"
+# The main window tells the new choice.
+wait_for "Numbering:        Straight Numbering"
 
 # ------------------------------------------------------- printing configuration
 send M-o
@@ -265,30 +326,83 @@ wait_for_setting "$demo" "ChildTypeSize=Courier 17cpi"
 wait_for_setting "$demo" "PageSize=72"
 
 # ------------------------------------------------------------------- set paths
-# A second data folder in the list: Esc keeps the marked one, Enter chooses.
+# A folder typed into the box is added when it holds a family database, and
+# chosen; a folder without one is refused with a word. The folder box starts
+# with the home folder ($HOME is the test's folder).
 "$kindrex" demo "$work/other" >/dev/null
-printf 'DataFileLocation=%s/other/family/,39\r\n' "$work" >>"$demo/KINDREX.INI"
+"$kindrex" demo "$work/third" >/dev/null
+mkdir "$work/empty"
 send M-o
 wait_for "Set Paths..."
 send s
 wait_for "Perform Search"
 wait_for_count "family/" 1
+focus M-f
+send -l "empty"
+wait_for "$work/empty"
+send M-a
+wait_for "NO FAMILY DATABASE"
+wait_for "$work/empty/ holds no family database"
+save set_paths_no_database
+send Enter
+wait_for -n "NO FAMILY DATABASE"
+send BSpace BSpace BSpace BSpace BSpace
+wait_for -n "$work/empty"
+send -l "other/family"
+wait_for "$work/other/family"
+send M-a
+wait_for "$work/other/family/"
+# The list: Esc keeps the entry chosen, Enter takes the highlighted one.
 send M-Down
 wait_for_count "family/" 3
-send Down Escape
+send Up Escape
+wait_for_count "family/" 1
+wait_for "$work/other/family/"
+send M-Down
+wait_for_count "family/" 3
+send Up Enter
 wait_for_count "family/" 1
 wait_for "$demo/family/"
+send Down
+wait_for "$work/other/family/"
+
+# Perform Search from the folder in the box: the folders listed and the
+# mark stay, the new one is added at the end.
+focus M-f
+for _ in $(seq 12); do send BSpace; done
+wait_for_count "other/family" 1
+send M-s
+wait_for "One new family database was found under $work/;"
+send Enter
+wait_for -n "One new family database"
 send M-Down
-wait_for_count "family/" 3
-send Down Enter
+wait_for "$work/third/family/"
+wait_for_count "family/" 4
+save set_paths_after_search
+send Escape
 wait_for_count "family/" 1
+wait_for "$work/other/family/"
+
+# A search of the whole disk shows its progress and stops on Esc.
+focus M-f
+for _ in $(seq 60); do send BSpace; done
+send -l "/"
+send M-s
+wait_for "Family databases under /"
+wait_for "Folders searched:"
+save set_paths_search
+send Escape
+wait_for -n "Family databases under /"
 wait_for "$work/other/family/"
 send Enter
 wait_for -n "Perform Search"
 wait_for_setting "$demo" "DataFileLocation=$work/other/family/*,39"
+wait_for_setting "$demo" "DataFileLocation=$demo/family/,39"
+wait_for_setting "$demo" "DataFileLocation=$work/third/family/,39"
+wait_for "/other/family/  (39 persons)"
 
 send M-f
-wait_for "Print..."
+wait_for "DOS Shell"
 send x
 wait_for "EXIT=0"
 
@@ -296,9 +410,9 @@ wait_for "EXIT=0"
 mkdir "$work/long"
 cat >"$work/long/long.ged" <<'EOF'
 0 HEAD
-1 CHAR ASCII
+1 CHAR UTF-8
 0 @I1@ INDI
-1 NAME Anne /Featherstonehaugh-Cholmondeley/
+1 NAME Anne Zoë /Featherstonehaugh-Cholmondeley/
 1 SEX F
 0 TRLR
 EOF
@@ -306,7 +420,7 @@ EOF
 start "$work/long"
 wait_for "Kindrex 2.0"
 send M-f
-wait_for "Print..."
+wait_for "DOS Shell"
 send p
 wait_for "Select RIN"
 send Enter
@@ -314,12 +428,16 @@ wait_for "Person Selection"
 send 1
 wait_for "Featherstonehaugh"
 save person_selection_long_name
-send Escape
-wait_for -n "Person Selection"
+send M-g
+wait_for "Book Generation Status"
+wait_for "Done"
+send Enter
+wait_for -n "Book Generation Status"
+wait_for "Starting person:  Anne Zoë Featherstonehaugh, RIN 1"
 
 # The line under the report file tells, as the name is typed, what it makes.
 send M-f
-wait_for "Print..."
+wait_for "DOS Shell"
 send p
 wait_for "Text book; name .pdf or .html"
 focus Tab
@@ -332,9 +450,22 @@ wait_for "Makes a web page (HTML)"
 save output_selection_format_line
 send Escape
 wait_for -n "KINDREX OutPut Selection"
-
 send M-f
-wait_for "Print..."
+wait_for "DOS Shell"
+send x
+wait_for "EXIT=0"
+
+# ------------------------------------------------- a terminal that is not UTF-8
+# Borders in ASCII, names in plain letters.
+KX_LANG=C start "$work/long"
+wait_for "Kindrex 2.0"
+wait_for "Starting person:  Anne Zoe Featherstonehaugh, RIN 1"
+wait_for "To make it: File > Print..."
+bottom_border_shown "\`"
+if screen | grep -q "lqqq"; then fail "the borders are drawn with letters"; fi
+save main_window_ascii
+send M-f
+wait_for "DOS Shell"
 send x
 wait_for "EXIT=0"
 echo "PASS"

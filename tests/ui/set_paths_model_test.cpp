@@ -1,11 +1,13 @@
 // Tests of the set paths dialog's model: the list entries with the count in
-// column 48, loading and saving [SetPaths], and the breadth-first search for
-// folders that hold a family database.
+// column 48 and long folders shortened, loading and saving [SetPaths], a
+// folder typed by the user, and the breadth-first search for folders that
+// hold a family database.
 #include "ui/model/set_paths_model.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ void WriteIndividuals(const fs::path& folder, size_t records,
   WriteBytes(folder / name, std::string(records * 92, '\0'));
 }
 
-TEST(SetPathsListEntryTest, CountEndsInColumn48AndTheFolderIsEverythingBeforeIt) {
+TEST(SetPathsListEntryTest, CountEndsInColumn48AndALongFolderIsShortenedInTheMiddle) {
   struct Row {
     std::string folder, count, entry;
   };
@@ -44,8 +46,9 @@ TEST(SetPathsListEntryTest, CountEndsInColumn48AndTheFolderIsEverythingBeforeIt)
       {"/home/ann/my family/", "9", "/home/ann/my family/" + Spaces(27) + "9" + Spaces(4)},
       {"/data/2019/", "12", "/data/2019/" + Spaces(35) + "12" + Spaces(4)},
       {"/", "", "/" + Spaces(51)},
-      // No room before the count: it follows the folder after one blank.
-      {longFolder, "65535", longFolder + " 65535"},
+      // No room before the count: the folder keeps its start and its end.
+      {longFolder, "65535",
+       "/home/\u2026/old computer/family data/x/" + Spaces(8) + "65535" + Spaces(4)},
       // Columns are characters, not bytes.
       {"/home/Jos\u00E9/", "7", "/home/Jos\u00E9/" + Spaces(36) + "7" + Spaces(4)},
   };
@@ -53,19 +56,36 @@ TEST(SetPathsListEntryTest, CountEndsInColumn48AndTheFolderIsEverythingBeforeIt)
     SCOPED_TRACE(row.folder);
     const std::string entry = MakeListEntry(row.folder, row.count);
     EXPECT_EQ(entry, row.entry);
-    EXPECT_GE(DecodeUtf8(entry).size(), kListEntryWidth);
-    const ListEntryParts parts = SplitListEntry(entry);
-    EXPECT_EQ(parts.folder, row.folder);
-    EXPECT_EQ(parts.count, row.count.empty() ? 0 : std::stol(row.count));
+    EXPECT_EQ(DecodeUtf8(entry).size(), kListEntryWidth);
   }
-  EXPECT_EQ(SplitListEntry(Spaces(52)).folder, "");
 }
 
-TEST(SetPathsProgressTest, FolderAndDotsCutOrPaddedTo47Characters) {
-  EXPECT_EQ(ProgressText("/home/"), "/home/ ..." + Spaces(37));
-  const std::string deep = "/" + std::string(60, 'a') + "/";
-  EXPECT_EQ(ProgressText(deep), "/" + std::string(46, 'a'));
-  EXPECT_EQ(DecodeUtf8(ProgressText("/\u00E9t\u00E9/")).size(), kProgressWidth);
+TEST(ShortenPathTest, KeepsTheFirstFolderAndTheEnd) {
+  struct Row {
+    std::string path;
+    std::size_t columns;
+    std::string shortened;
+  };
+  const std::string deep = "/home/ann/genealogy/old computer/family data/";  // 45 columns
+  const std::vector<Row> rows = {
+      {deep, 45, deep},
+      {deep, 44, "/home/\u2026/genealogy/old computer/family data/"},
+      {deep, 33, "/home/\u2026/old computer/family data/"},
+      {deep, 32, "/home/\u2026/family data/"},
+      {deep, 20, "/home/\u2026/family data/"},
+      {deep, 15, "\u2026/family data/"},
+      {deep, 6, "\u2026data/"},
+      {"/home/ann/Book.txt", 16, "/home/\u2026/Book.txt"},
+      {"/home/ann/Book.txt", 15, "\u2026/Book.txt"},
+      {"/home/\u00E9t\u00E9/x/y/", 14, "/home/\u00E9t\u00E9/x/y/"},
+      {"/home/\u00E9t\u00E9/x/y/", 13, "/home/\u2026/x/y/"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path + " in " + std::to_string(row.columns));
+    const std::string shortened = ShortenPath(row.path, row.columns);
+    EXPECT_EQ(shortened, row.shortened);
+    EXPECT_LE(DecodeUtf8(shortened).size(), row.columns);
+  }
 }
 
 class SetPathsModelTest : public ::testing::Test {
@@ -141,7 +161,10 @@ TEST_F(SetPathsModelTest, SearchWalksBreadthFirstAndListsFoldersWithTwoRecordsOr
 
   std::vector<std::string> searched;
   const std::vector<FoundDataFolder> found =
-      FindDataFolders(root, [&searched](const std::string& folder) { searched.push_back(folder); });
+      FindDataFolders(root, [&searched](const std::string& folder) {
+        searched.push_back(folder);
+        return true;
+      });
 
   const std::string r = root.string() + "/";
   EXPECT_EQ(found,
@@ -152,48 +175,100 @@ TEST_F(SetPathsModelTest, SearchWalksBreadthFirstAndListsFoldersWithTwoRecordsOr
                                                 r + "a/x/y/", r + "a/x/y/z/"}));
 }
 
-TEST_F(SetPathsModelTest, SearchRewritesTheSectionAndKeepsTheOutputLine) {
+TEST_F(SetPathsModelTest, SearchAddsTheNewFoldersAndKeepsTheListAndTheMark) {
   WriteIndividuals(drive.path() / "family", 10);
   WriteIndividuals(drive.path() / "other", 4);
-  WriteSection({"OutPutFileLocation=/home/ann/Books/", "DataFileLocation=/gone/*,77"});
-  model.Load(dir());
-  model.outputFolder = "/typed/but/not/saved/";
-  model.Search(dir(), drive.path(), nullptr);
-
   const std::string r = drive.path().string() + "/";
-  EXPECT_EQ(SectionOf(dir(), kSetPathsSection),
-            (std::vector<std::string>{"OutPutFileLocation=/home/ann/Books/",
-                                      "DataFileLocation=" + r + "family/,9",
-                                      "DataFileLocation=" + r + "other/,3"}));
-  EXPECT_EQ(model.entries(), (std::vector<std::string>{MakeListEntry(r + "family/", "9"),
-                                                       MakeListEntry(r + "other/", "3")}));
-  EXPECT_EQ(model.selected(), 0u);
-  EXPECT_EQ(model.outputFolder, "/typed/but/not/saved/");
+  WriteSection({"OutPutFileLocation=/home/ann/Books/", "DataFileLocation=/gone/,77",
+                "DataFileLocation=" + r + "family/*,9"});
+  const std::string before = ReadBytes(dir() / "KINDREX.INI");
+  model.Load(dir());
+  EXPECT_EQ(model.Search(drive.path(), nullptr), 1u);
 
-  // Nothing found: an empty list, and the section keeps only its output line.
-  fs::remove_all(drive.path() / "family");
-  fs::remove_all(drive.path() / "other");
-  model.Search(dir(), drive.path(), nullptr);
-  EXPECT_TRUE(model.entries().empty());
-  EXPECT_FALSE(model.selected().has_value());
+  EXPECT_EQ(model.entries(), (std::vector<std::string>{MakeListEntry("/gone/", "77"),
+                                                       MakeListEntry(r + "family/", "9"),
+                                                       MakeListEntry(r + "other/", "3")}));
+  EXPECT_EQ(model.selected(), 1u);
+  // Nothing is saved until Ok.
+  EXPECT_EQ(ReadBytes(dir() / "KINDREX.INI"), before);
+  model.Save(dir());
   EXPECT_EQ(SectionOf(dir(), kSetPathsSection),
-            std::vector<std::string>{"OutPutFileLocation=/home/ann/Books/"});
+            (std::vector<std::string>{
+                "OutPutFileLocation=/home/ann/Books/", "DataFileLocation=/gone/,77",
+                "DataFileLocation=" + r + "family/*,9", "DataFileLocation=" + r + "other/,3"}));
+
+  // A search of an empty list selects the first folder found; one stopped
+  // after its first folder keeps what it found there.
+  WriteSection({"OutPutFileLocation="});
+  model.Load(dir());
+  WriteIndividuals(drive.path(), 3);
+  int calls = 0;
+  EXPECT_EQ(model.Search(drive.path(), [&calls](const std::string&) { return ++calls < 2; }), 1u);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(model.entries(), std::vector<std::string>{MakeListEntry(r, "2")});
+  EXPECT_EQ(model.selected(), 0u);
 }
 
-TEST(MountPointTest, IsTheHighestAncestorOnTheSameDevice) {
-  TempDir temp;
-  const fs::path mount = MountPointOf(temp.path());
-  struct stat own {
-  }, top{}, above{};
-  ASSERT_EQ(::stat(temp.path().c_str(), &own), 0);
-  ASSERT_EQ(::stat(mount.c_str(), &top), 0);
-  EXPECT_EQ(own.st_dev, top.st_dev);
-  const fs::path canonical = fs::canonical(temp.path());
-  EXPECT_EQ(canonical.string().rfind(mount.string(), 0), 0u);
-  if (mount.has_relative_path()) {
-    ASSERT_EQ(::stat(mount.parent_path().c_str(), &above), 0);
-    EXPECT_NE(above.st_dev, top.st_dev);
+TEST_F(SetPathsModelTest, ATypedFolderIsCheckedForTheFourDatabaseFiles) {
+  const fs::path family = drive.path() / "family";
+  WriteIndividuals(family, 10, "INDIV2.DAT");
+  for (const char* name : {"Marr2.Dat", "Name2.Dat", "notes2.dat"}) WriteBytes(family / name, "");
+  const std::string shown = family.string() + "/";
+
+  // Absolute, relative to the settings folder, with or without its slash.
+  EXPECT_EQ(CheckDataFolder(dir(), family.string()), (FoundDataFolder{shown, 9}));
+  EXPECT_EQ(CheckDataFolder(drive.path(), "family/ "), (FoundDataFolder{shown, 9}));
+  EXPECT_EQ(CheckDataFolder(drive.path() / "family", "../family/./"), (FoundDataFolder{shown, 9}));
+
+  struct Row {
+    std::string what;
+    std::function<void()> change;
+    std::string message;
+  };
+  const std::vector<Row> rows = {
+      {"two files missing",
+       [&] {
+         fs::remove(family / "Name2.Dat");
+         fs::remove(family / "notes2.dat");
+       },
+       shown + " holds no whole family database: Name2.Dat and Notes2.Dat are missing. A "
+               "family database is the four files Indiv2.Dat, Marr2.Dat, Name2.Dat and "
+               "Notes2.Dat."},
+      {"no persons",
+       [&] {
+         WriteBytes(family / "Name2.Dat", "");
+         WriteBytes(family / "Notes2.Dat", "");
+         WriteBytes(family / "INDIV2.DAT", std::string(92, '\0'));
+       },
+       shown + " holds a family database without persons."},
+      {"none of the files",
+       [&] {
+         for (const auto& file : fs::directory_iterator(family)) fs::remove(file.path());
+       },
+       shown + " holds no family database: none of its four files Indiv2.Dat, Marr2.Dat, "
+               "Name2.Dat and Notes2.Dat is there."},
+      {"no folder", [&] { fs::remove_all(family); }, "There is no folder " + shown + "."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.change();
+    try {
+      CheckDataFolder(dir(), family.string());
+      ADD_FAILURE() << "no error";
+    } catch (const KindrexError& error) {
+      EXPECT_EQ(std::string(error.what()), row.message);
+    }
   }
+  EXPECT_THROW(CheckDataFolder(dir(), "  "), KindrexError);
+}
+
+TEST_F(SetPathsModelTest, AFolderAddedTwiceIsListedOnce) {
+  WriteSection({"OutPutFileLocation=", "DataFileLocation=/data/a/*,10"});
+  model.Load(dir());
+  EXPECT_EQ(model.AddFolder({"/data/b/", 5}), 1u);
+  EXPECT_EQ(model.AddFolder({"/data/a/", 10}), 0u);
+  EXPECT_EQ(model.entries().size(), 2u);
+  EXPECT_EQ(model.selected(), 0u);
 }
 
 }  // namespace

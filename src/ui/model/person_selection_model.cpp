@@ -110,6 +110,13 @@ PersonSelectionModel::Change PersonSelectionModel::ChangeRecordNumber(std::strin
   return {DisplayOf(number.rin), number.replacementText};
 }
 
+std::string PersonSelectionModel::FullName(Rin rin) const {
+  const IndividualRecord person = database_.ReadIndividual(rin);
+  const std::string given = database_.AssembleGivenNames(person);
+  const std::string surname = database_.ReadNameText(person.SurnameRef);
+  return given.empty() || surname.empty() ? given + surname : given + " " + surname;
+}
+
 std::string PersonSelectionModel::NameWithRin(Rin rin, bool blankWhenNameless) const {
   const IndividualRecord person = database_.ReadIndividual(rin);
   const std::string given = database_.AssembleGivenNames(person);

@@ -61,6 +61,11 @@ class PersonSelectionModel {
   bool Load(const std::filesystem::path& dir);
   // The data folder as the settings file names it (empty when none is marked).
   const std::string& dataFolder() const { return dataFolder_; }
+  // The number of persons of the open database (0 when none is open).
+  unsigned IndividualCount() const { return database_.IsOpen() ? database_.IndividualCount() : 0; }
+  // Given names and surname of person `rin` of the open database, joined by
+  // a blank (empty for a person without a name).
+  std::string FullName(Rin rin) const;
 
   // The text of the record number box changed to `text`: keeps it (or its
   // replacement "1", which the box must then show) and returns the display

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
 #include "common/cp437.h"
 #include "common/error.h"
+#include "common/files.h"
 #include "common/text.h"
 #include "database/family_database.h"
 #include "database/records.h"
@@ -32,13 +34,6 @@ size_t Columns(std::string_view utf8) { return DecodeUtf8(utf8).size(); }
 std::string WithSlash(std::string text) {
   if (text.empty() || text.back() != '/') text += '/';
   return text;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 struct DirCloser {
@@ -105,12 +100,15 @@ DataFileLocation ParseDataFileLocation(std::string_view value) {
 }
 
 std::string MakeListEntry(std::string_view folder, std::string_view count) {
-  const size_t folderColumns = Columns(folder);
   const size_t countColumns = Columns(count);
-  std::string entry(folder);
-  if (countColumns > 0) {
+  std::string entry;
+  if (countColumns == 0) {
+    entry = ShortenPath(folder, kListEntryWidth);
+  } else {
+    // The count ends in column 48, with at least one blank before it.
     const size_t countStart = countColumns < kCountLastColumn ? kCountLastColumn - countColumns : 0;
-    entry += std::string(folderColumns < countStart ? countStart - folderColumns : 1, ' ');
+    entry = ShortenPath(folder, countStart > 1 ? countStart - 1 : 1);
+    entry += std::string(countStart > Columns(entry) ? countStart - Columns(entry) : 1, ' ');
     entry += count;
   }
   const size_t columns = Columns(entry);
@@ -118,44 +116,44 @@ std::string MakeListEntry(std::string_view folder, std::string_view count) {
   return entry;
 }
 
-ListEntryParts SplitListEntry(std::string_view entry) {
-  const std::string text = TrimRight(entry);
-  size_t digits = text.size();
-  while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
-  size_t start = digits;
-  if (start > 0 && text[start - 1] == '-' && digits < text.size()) --start;
-  ListEntryParts parts;
-  if (digits == text.size() || (start > 0 && text[start - 1] != ' ')) {
-    parts.folder = text;  // no count of its own
-    return parts;
+std::string ShortenPath(std::string_view path, size_t columns) {
+  const std::u32string text = DecodeUtf8(path);
+  if (text.size() <= columns) return std::string(path);
+  static const std::u32string kGap = U"…";
+  // The parts between the slashes; a leading slash gives an empty first part.
+  std::vector<std::u32string> parts;
+  size_t start = 0;
+  for (size_t slash = text.find(U'/'); slash != std::u32string::npos;
+       slash = text.find(U'/', start)) {
+    parts.push_back(text.substr(start, slash - start));
+    start = slash + 1;
   }
-  parts.folder = TrimRight(std::string_view(text).substr(0, start));
-  parts.count = NumberAtStart(std::string_view(text).substr(start));
-  return parts;
-}
-
-std::string ProgressText(std::string_view folder) {
-  std::u32string text = DecodeUtf8(std::string(folder) + " ...");
-  text.resize(kProgressWidth, U' ');
-  return EncodeUtf8(text);
-}
-
-fs::path MountPointOf(const fs::path& path) {
-  std::error_code ec;
-  fs::path current = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  struct stat info {};
-  if (::stat(current.c_str(), &info) != 0) return current;
-  const dev_t device = info.st_dev;
-  while (current.has_relative_path()) {
-    const fs::path parent = current.parent_path();
-    if (::stat(parent.c_str(), &info) != 0 || info.st_dev != device) break;
-    current = parent;
+  parts.push_back(text.substr(start));  // empty after a closing slash
+  // The end: the last name with its slash, then as many names before it as
+  // fit beside the first folder and the gap.
+  size_t first = parts.size() - 1;
+  if (parts[first].empty() && first > 0) --first;
+  std::u32string end;
+  for (size_t i = first; i < parts.size(); ++i) end += (i > first ? U"/" : U"") + parts[i];
+  const std::u32string head = parts.size() > 2 ? parts[0] + U"/" + parts[1] : std::u32string();
+  std::u32string shortened;
+  if (!head.empty() && first > 2 && head.size() + kGap.size() + 2 + end.size() <= columns) {
+    while (first > 3 &&
+           head.size() + kGap.size() + 3 + parts[first - 1].size() + end.size() <= columns) {
+      end = parts[--first] + U"/" + end;
+    }
+    shortened = head + U"/" + kGap + U"/" + end;
+  } else if (kGap.size() + 1 + end.size() <= columns) {
+    shortened = kGap + U"/" + end;
+  } else {
+    // Not even the last name fits: its end.
+    shortened = kGap + text.substr(text.size() - (columns > 0 ? columns - 1 : 0));
+    if (columns == 0) shortened.clear();
   }
-  return current;
+  return EncodeUtf8(shortened);
 }
 
-std::vector<FoundDataFolder> FindDataFolders(
-    const fs::path& root, const std::function<void(const std::string&)>& progress) {
+std::vector<FoundDataFolder> FindDataFolders(const fs::path& root, const SearchProgress& progress) {
   std::vector<FoundDataFolder> found;
   const std::string rootText = WithSlash(root.string());
   struct stat info {};
@@ -166,7 +164,7 @@ std::vector<FoundDataFolder> FindDataFolders(
   while (!queue.empty()) {
     const std::string folder = std::move(queue.front());
     queue.pop_front();
-    if (progress) progress(folder);
+    if (progress && !progress(folder)) break;
     Listing listing = ListFolder(folder, device);
     if (listing.individuals && *listing.individuals > 0) {
       found.push_back({folder, *listing.individuals});
@@ -174,6 +172,58 @@ std::vector<FoundDataFolder> FindDataFolders(
     for (const std::string& name : listing.subfolders) queue.push_back(folder + name + "/");
   }
   return found;
+}
+
+std::string ResolveFolder(const fs::path& dir, std::string_view typed) {
+  std::string text = TrimRight(typed);
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  if (text.empty()) return "";
+  fs::path path = text;
+  if (text == "~" || text.starts_with("~/")) {
+    path = fs::path(DefaultSearchFolder()) / text.substr(std::min<size_t>(text.size(), 2));
+  } else if (path.is_relative()) {
+    path = dir / path;
+  }
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  return WithSlash((ec ? path : absolute).lexically_normal().string());
+}
+
+FoundDataFolder CheckDataFolder(const fs::path& dir, std::string_view folder) {
+  const std::string shown = ResolveFolder(dir, folder);
+  if (shown.empty()) throw KindrexError("Type the folder of a family database first.");
+  const fs::path path = shown;
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) throw KindrexError("There is no folder " + shown + ".");
+  std::vector<std::string> missing;
+  for (std::string_view name : {kIndividualFile, kMarriageFile, kNameFile, kNoteFile}) {
+    if (!FindFileNoCase(path, name)) missing.push_back(std::string(name));
+  }
+  constexpr std::string_view kFourFiles = "Indiv2.Dat, Marr2.Dat, Name2.Dat and Notes2.Dat";
+  if (missing.size() == 4) {
+    throw KindrexError(shown + " holds no family database: none of its four files " +
+                       std::string(kFourFiles) + " is there.");
+  }
+  if (!missing.empty()) {
+    std::string list;
+    for (size_t i = 0; i < missing.size(); ++i) {
+      list += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    }
+    throw KindrexError(shown + " holds no whole family database: " + list +
+                       (missing.size() == 1 ? " is" : " are") +
+                       " missing. A family database is the four files " + std::string(kFourFiles) +
+                       ".");
+  }
+  const fs::path individuals = *FindFileNoCase(path, kIndividualFile);
+  const auto size = fs::file_size(individuals, ec);
+  const long count = ec ? 0 : static_cast<long>(size / kIndividualLength) - 1;
+  if (count <= 0) throw KindrexError(shown + " holds a family database without persons.");
+  return {shown, count};
+}
+
+std::string DefaultSearchFolder() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr && *home != '\0' ? WithSlash(home) : "/";
 }
 
 void SetPathsModel::Load(const fs::path& dir) {
@@ -187,44 +237,44 @@ void SetPathsModel::Load(const fs::path& dir) {
   while (std::optional<std::string> line = reader.NextLine()) {
     const std::string value = ValueAfterEquals(*line);
     if (value.empty()) {
+      folders_.push_back({});
       entries_.push_back(std::string(kListEntryWidth, ' '));
       continue;
     }
     const DataFileLocation location = ParseDataFileLocation(value);
     if (location.marked && !marked) marked = entries_.size();
+    folders_.push_back({location.folder, NumberAtStart(location.count)});
     entries_.push_back(MakeListEntry(location.folder, location.count));
   }
   if (!entries_.empty()) selected_ = marked.value_or(0);
 }
 
-void SetPathsModel::Search(const fs::path& dir, const fs::path& root,
-                           const std::function<void(const std::string&)>& progress) {
-  const std::vector<FoundDataFolder> found = FindDataFolders(root, progress);
-  std::vector<std::string> lines;
-  for (const FoundDataFolder& folder : found) {
-    lines.push_back(LocationLine(folder.folder, false, folder.individuals));
+size_t SetPathsModel::AddFolder(const FoundDataFolder& folder) {
+  for (size_t i = 0; i < folders_.size(); ++i) {
+    if (folders_[i].path == folder.folder) return i;
   }
-  RewriteSection(dir, kSetPathsSection, lines, std::nullopt,
-                 RewriteStart::kCopyThroughHeaderAndNextLine);
-  entries_.clear();
-  selected_.reset();
-  for (const FoundDataFolder& folder : found) {
-    entries_.push_back(MakeListEntry(folder.folder, std::to_string(folder.individuals)));
-  }
-  if (!entries_.empty()) selected_ = 0;
+  folders_.push_back({folder.folder, folder.individuals});
+  entries_.push_back(MakeListEntry(folder.folder, std::to_string(folder.individuals)));
+  return folders_.size() - 1;
+}
+
+size_t SetPathsModel::Search(const fs::path& root, const SearchProgress& progress) {
+  const size_t before = folders_.size();
+  for (const FoundDataFolder& folder : FindDataFolders(root, progress)) AddFolder(folder);
+  if (!selected_ && !entries_.empty()) selected_ = 0;
+  return folders_.size() - before;
 }
 
 void SetPathsModel::Save(const fs::path& dir) const {
   std::vector<std::string> lines = {std::string(kOutputKey) + outputFolder};
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const ListEntryParts parts = SplitListEntry(entries_[i]);
-    if (parts.folder.empty()) continue;
-    lines.push_back(LocationLine(parts.folder, selected_ == i, parts.count));
+  for (size_t i = 0; i < folders_.size(); ++i) {
+    if (folders_[i].path.empty()) continue;
+    lines.push_back(LocationLine(folders_[i].path, selected_ == i, folders_[i].count));
   }
   RewriteSection(dir, kSetPathsSection, lines, std::nullopt);
 }
 
-void SetPathsModel::Select(std::size_t index) {
+void SetPathsModel::Select(size_t index) {
   if (index < entries_.size()) selected_ = index;
 }
 

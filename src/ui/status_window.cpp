@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "common/text.h"
 #include "generator/book_run.h"
 #include "output/clock.h"
 #include "ui/dialogs.h"
@@ -17,6 +18,12 @@ using finalcut::FSize;
 namespace {
 
 constexpr int kRefreshMilliseconds = 100;
+
+// The values the run's end leaves on the board besides the named controls.
+constexpr std::string_view kOutcomeName = "OUTCOME";
+constexpr std::string_view kDestinationName = "DESTINATION";
+// The destination's line, left of the button.
+constexpr std::size_t kDestinationColumns = 52;
 
 // SIGTERM and SIGHUP (a system shutdown, a closed terminal) while a book
 // runs: the run is stopped as with Stop and removes its working files, and
@@ -81,7 +88,9 @@ StatusWindow::StatusWindow(finalcut::FWidget* parent, StatusBoard& board)
   setText("Book Generation Status");
   setModal();
   setShadow();
-  Centre(*this, FSize{68, 22});
+  // One row more than the rows of values and the button need: the last two
+  // tell how the run ended.
+  Centre(*this, FSize{68, 23});
 
   const std::pair<const char*, const char*> rows[] = {
       {"Time Started", "LABEL2"}, {"Page Number", "LABEL4"},     {"Working On", "LABEL6"},
@@ -97,9 +106,11 @@ StatusWindow::StatusWindow(finalcut::FWidget* parent, StatusBoard& board)
     if (row.name == "LABEL4" || row.name == "LABEL10")
       row.value.setAlignment(finalcut::Align::Right);
   }
+  outcome_.setGeometry(FPoint{3, 19}, FSize{63, 1});
+  destination_.setGeometry(FPoint{3, 20}, FSize{kDestinationColumns, 1});
   // The button is made after the labels, so it is last; its frame rows fill
   // the window, so it goes without a shadow.
-  button_.setGeometry(FPoint{29, 19}, FSize{10, 1});
+  button_.setGeometry(FPoint{56, 20}, FSize{10, 1});
   button_.unsetShadow();
   button_.addCallback("clicked", [this] { ButtonClicked(); });
   button_.setFocus();
@@ -136,6 +147,17 @@ void StatusWindow::onTimer(finalcut::FTimerEvent*) {
     asking_ = false;
   }
   if (outcome != BackgroundRun::Outcome::kRunning) RunEnded(outcome);
+}
+
+void StatusWindow::onKeyPress(finalcut::FKeyEvent* event) {
+  // Esc while the run works stops it as the button does; the window stays
+  // to tell where the pages went.
+  if (!ended_ && finalcut::isEscapeKey(event->key())) {
+    event->accept();
+    ButtonClicked();
+    return;
+  }
+  finalcut::FDialog::onKeyPress(event);
 }
 
 void StatusWindow::Refresh(const StatusBoard::Snapshot& snapshot) {
@@ -180,18 +202,45 @@ void StatusWindow::RunEnded(BackgroundRun::Outcome outcome) {
     Refresh(board_.Take());
     ShowMessage(this, "BOOK NOT WRITTEN", run_->FailureMessage());
     BringBack(*this);
-  } else if (buttonCaption_ != "Done") {
-    buttonCaption_ = "Done";
-    button_.setText("Done");
-    button_.redraw();
+  } else {
+    if (outcome == BackgroundRun::Outcome::kStopped) {
+      board_.Show("LABEL12", TimeText(CurrentTime()));
+      Refresh(board_.Take());
+    }
+    if (buttonCaption_ != "Done") {
+      buttonCaption_ = "Done";
+      button_.setText("Done");
+      button_.redraw();
+    }
   }
+  // Where the book went, or where the pages written before Stop are.
+  const StatusBoard::Snapshot snapshot = board_.Take();
+  const auto text = [&snapshot](std::string_view name) {
+    const auto found = snapshot.values.find(name);
+    return found == snapshot.values.end() ? std::string() : found->second;
+  };
+  const OutcomeLines lines =
+      SplitOutcome(text(kOutcomeName), text(kDestinationName), kDestinationColumns);
+  outcome_.setText(Utf8Text(EscapeForTerminal(lines.sentence)));
+  destination_.setText(Utf8Text(EscapeForTerminal(lines.destination)));
+  outcome_.redraw();
+  destination_.redraw();
 }
 
 void StatusWindow::ButtonClicked() {
   // "Stop" while the run works: the run sees the request at its next check,
-  // removes its working files and returns; "Done" only closes the window.
-  if (buttonCaption_ == "Stop") board_.RequestStop();
-  done(ResultCode::Accept);
+  // removes its working files and returns, and the window then tells where
+  // the pages written so far are; "Done" closes the window.
+  if (ended_) {
+    done(ResultCode::Accept);
+    return;
+  }
+  if (buttonCaption_ == "Stop") {
+    board_.RequestStop();
+    buttonCaption_ = "Stopping";
+    button_.setText("Stopping");
+    button_.redraw();
+  }
 }
 
 void RunBookWithStatus(finalcut::FWidget* parent, const std::filesystem::path& dir) {
@@ -200,7 +249,10 @@ void RunBookWithStatus(finalcut::FWidget* parent, const std::filesystem::path& d
   StatusWindow window(parent, board);
   BackgroundRun run([&board, dir] {
     BookRun book(dir, board, [&board] { return board.AskBackPages(); });
-    return book.GenerateBook() == BookRun::Result::kFinished;
+    const BookRun::Result result = book.GenerateBook();
+    board.Show(kDestinationName, book.Destination());
+    board.Show(kOutcomeName, book.OutcomeText(result));
+    return result == BookRun::Result::kFinished;
   });
   window.Watch(run);
   window.exec();

@@ -33,6 +33,7 @@ class StatusWindow : public finalcut::FDialog {
 
  private:
   void onTimer(finalcut::FTimerEvent* event) override;
+  void onKeyPress(finalcut::FKeyEvent* event) override;
   void Refresh(const StatusBoard::Snapshot& snapshot);
   void ShowWaitWindow(bool shown);
   void RunEnded(BackgroundRun::Outcome outcome);
@@ -51,6 +52,9 @@ class StatusWindow : public finalcut::FDialog {
   StatusBoard& board_;
   BackgroundRun* run_ = nullptr;
   std::array<std::unique_ptr<Row>, 6> rows_;
+  // How the run ended: the sentence, then the file or port, beside the button.
+  finalcut::FLabel outcome_{this};
+  finalcut::FLabel destination_{this};
   finalcut::FButton button_{"Stop", this};  // COMMAND1
   std::string buttonCaption_ = "Stop";
   WaitWindow wait_;

@@ -107,12 +107,14 @@ enter_in_record_number() {
 # The line of KINDREX.INI in folder `$1` that begins with `$2`.
 setting() { tr -d '\r' <"$1/KINDREX.INI" | grep -m1 "^$2" || true; }
 
+# Saves the screen as `$1`.txt; `$2` is the folder shown as /home/user/book
+# (default: the demo's).
 save() {
   [ -n "$screens" ] || return 0
   mkdir -p "$screens"
   # Trailing blanks off; the temporary folder under a stable name, padded so
   # that the columns after it stay where they were.
-  screen | WORK="$work/demo" perl -CSD -pe '
+  screen | WORK="${2:-$work/demo}" perl -CSD -pe '
     my $stable = "/home/user/book";
     my $pad = " " x (length($ENV{WORK}) - length($stable));
     s/\Q$ENV{WORK}\E(\S*)/$stable$1$pad/g;
@@ -174,6 +176,9 @@ wait_for "Person Selection"
 send Enter
 wait_for "Book Generation Status"
 wait_for "Done" 60
+# The window ends with where the book went, and stays until it is closed.
+wait_for "The book is in"
+wait_for "$work/demo/Printout.Rpt"
 [ "$(setting "$work/demo" "RecordNumber=")" = "RecordNumber=1" ] ||
   fail "Generate Book did not save [PersonSelection]"
 report="$work/demo/Printout.Rpt"
@@ -267,13 +272,19 @@ start_long_book
 wait_for "Stop"
 
 # Stop (the focused button) asks the run to stop; it does so at its next
-# check and removes its working files.
+# check and removes its working files. The window stays and tells where the
+# pages written so far are, until it is closed.
 send Enter
-wait_for -n "Book Generation Status"
-wait_for "Kindrex 2.0"
+wait_for "Stopped: the pages written so far are in" 60
+wait_for "$work/long/Printout.Rpt.part"
+wait_for "Done"
+save status_window_stopped "$work/long"
 for f in "${working_files[@]}"; do
   [ ! -e "$work/long/$f" ] || fail "working file $f left behind after Stop"
 done
+send Enter
+wait_for -n "Book Generation Status"
+wait_for "Kindrex 2.0"
 written=$(stat -c %s "$work/long/written")
 [ "$written" -lt 9000000 ] || fail "the run went on to the end ($written bytes written)"
 

@@ -89,8 +89,13 @@ menu() {
 save() {
   [ -n "$screens" ] || return 0
   mkdir -p "$screens"
-  # Trailing blanks off; the temporary folder under a stable name.
-  screen | sed -e 's/[[:space:]]*$//' -e "s|$work/demo|/home/user/book|g" >"$screens/$1.txt"
+  # Trailing blanks off; the temporary folder under a stable name, padded so
+  # that the columns after it stay where they were.
+  screen | WORK="$work/demo" perl -CSD -pe '
+    my $stable = "/home/user/book";
+    my $pad = " " x (length($ENV{WORK}) - length($stable));
+    s/\Q$ENV{WORK}\E(\S*)/$stable$1$pad/g;
+    s/\s+$/\n/;' >"$screens/$1.txt"
 }
 
 # Without a settings file: the message, then the program ends with an error.

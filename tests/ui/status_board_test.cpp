@@ -31,6 +31,35 @@ bool WaitForQuestion(const StatusBoard& board) {
   return false;
 }
 
+TEST(SplitOutcomeTest, SentenceAboveTheDestinationWhoseEndAlwaysShows) {
+  struct Case {
+    std::string outcome, destination;
+    std::size_t columns;
+    std::string sentence, shown;
+  };
+  const std::vector<Case> cases = {
+      {"The book is in /home/ann/Printout.Rpt", "/home/ann/Printout.Rpt", 52, "The book is in",
+       "/home/ann/Printout.Rpt"},
+      {"Stopped: the pages written so far are in /b/Printout.Rpt.part", "/b/Printout.Rpt.part", 12,
+       "Stopped: the pages written so far are in", "…ut.Rpt.part"},
+      {"Stopped: the pages written so far are in /home/ann/B\xc3\xbc"
+       "cher/book.pdf.part",
+       "/home/ann/B\xc3\xbc"
+       "cher/book.pdf.part",
+       20, "Stopped: the pages written so far are in",
+       "…\xc3\xbc"
+       "cher/book.pdf.part"},  // characters, not bytes
+      {"The book is in printer port LPT1 (/dev/lp0)", "printer port LPT1 (/dev/lp0)", 52,
+       "The book is in", "printer port LPT1 (/dev/lp0)"},
+      {"Something else", "/b/x", 52, "Something else", ""},
+  };
+  for (const Case& c : cases) {
+    const OutcomeLines lines = SplitOutcome(c.outcome, c.destination, c.columns);
+    EXPECT_EQ(lines.sentence, c.sentence) << c.outcome;
+    EXPECT_EQ(lines.destination, c.shown) << c.outcome;
+  }
+}
+
 TEST(StatusBoardTest, KeepsTheLatestValueOfEachControl) {
   StatusBoard board;
   board.Show("LABEL4", "1");

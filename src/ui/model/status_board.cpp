@@ -6,9 +6,25 @@
 
 #include <exception>
 
+#include "common/cp437.h"
 #include "common/error.h"
+#include "common/text.h"
 
 namespace kindrex::ui {
+
+OutcomeLines SplitOutcome(std::string_view outcome, std::string_view destination,
+                          std::size_t columns) {
+  if (destination.empty() || !outcome.ends_with(destination)) return {std::string(outcome), ""};
+  OutcomeLines lines;
+  lines.sentence = TrimRight(outcome.substr(0, outcome.size() - destination.size()));
+  const std::u32string text = DecodeUtf8(destination);
+  if (text.size() <= columns) {
+    lines.destination = std::string(destination);
+  } else if (columns > 0) {
+    lines.destination = EncodeUtf8(U"…" + text.substr(text.size() - (columns - 1)));
+  }
+  return lines;
+}
 
 void StatusBoard::Show(std::string_view name, std::string_view value) {
   const std::lock_guard lock(mutex_);

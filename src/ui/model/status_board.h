@@ -47,6 +47,19 @@ class StatusBoard : public RunStatus {
   std::atomic<bool> stop_{false};
 };
 
+// The end of a run as the status window shows it, on two lines: the
+// sentence of `outcome` (such as "The book is in /home/ann/Printout.Rpt")
+// without the destination it ends with, and the destination in at most
+// `columns` characters, its start given as "…" when it is longer, so that
+// the file's own name always shows. An outcome that does not end with the
+// destination stays whole on the first line.
+struct OutcomeLines {
+  std::string sentence;
+  std::string destination;
+};
+OutcomeLines SplitOutcome(std::string_view outcome, std::string_view destination,
+                          std::size_t columns);
+
 // One job on a thread of its own, with its outcome kept for the thread that
 // started it. The job returns true when it finished and false when it was
 // stopped; a KindrexError it throws becomes the failure message.

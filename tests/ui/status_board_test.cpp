@@ -46,9 +46,7 @@ TEST(SplitOutcomeTest, SentenceAboveTheDestinationWhoseEndAlwaysShows) {
        "cher/book.pdf.part",
        "/home/ann/B\xc3\xbc"
        "cher/book.pdf.part",
-       20, "Stopped: the pages written so far are in",
-       "…\xc3\xbc"
-       "cher/book.pdf.part"},  // characters, not bytes
+       20, "Stopped: the pages written so far are in", "…/book.pdf.part"},
       {"The book is in printer port LPT1 (/dev/lp0)", "printer port LPT1 (/dev/lp0)", 52,
        "The book is in", "printer port LPT1 (/dev/lp0)"},
       {"Something else", "/b/x", 52, "Something else", ""},

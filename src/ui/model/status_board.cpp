@@ -6,9 +6,9 @@
 
 #include <exception>
 
-#include "common/cp437.h"
 #include "common/error.h"
 #include "common/text.h"
+#include "ui/model/set_paths_model.h"
 
 namespace kindrex::ui {
 
@@ -17,12 +17,7 @@ OutcomeLines SplitOutcome(std::string_view outcome, std::string_view destination
   if (destination.empty() || !outcome.ends_with(destination)) return {std::string(outcome), ""};
   OutcomeLines lines;
   lines.sentence = TrimRight(outcome.substr(0, outcome.size() - destination.size()));
-  const std::u32string text = DecodeUtf8(destination);
-  if (text.size() <= columns) {
-    lines.destination = std::string(destination);
-  } else if (columns > 0) {
-    lines.destination = EncodeUtf8(U"…" + text.substr(text.size() - (columns - 1)));
-  }
+  lines.destination = ShortenPath(destination, columns);
   return lines;
 }
 

@@ -50,7 +50,7 @@ class StatusBoard : public RunStatus {
 // The end of a run as the status window shows it, on two lines: the
 // sentence of `outcome` (such as "The book is in /home/ann/Printout.Rpt")
 // without the destination it ends with, and the destination in at most
-// `columns` characters, its start given as "…" when it is longer, so that
+// `columns` characters, shortened in its middle as ShortenPath does, so that
 // the file's own name always shows. An outcome that does not end with the
 // destination stays whole on the first line.
 struct OutcomeLines {

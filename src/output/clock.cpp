@@ -46,4 +46,6 @@ std::string DateText(std::time_t when) {
   return text;
 }
 
+int YearOf(std::time_t when) { return Broken(when).tm_year + 1900; }
+
 }  // namespace kindrex

@@ -11,5 +11,7 @@ std::time_t CurrentTime();
 std::string TimeText(std::time_t when);
 // mm-dd-yyyy.
 std::string DateText(std::time_t when);
+// The year of `when`: the reference year of the living rule.
+int YearOf(std::time_t when);
 
 }  // namespace kindrex

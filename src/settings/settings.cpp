@@ -227,6 +227,9 @@ void RewriteSection(const fs::path& dir, std::string_view header,
   std::optional<size_t> resumeAt;
   if (resumeHeader) {
     resumeAt = FindLine(oldLines, std::max(keptLines, *headerAt + 1), *resumeHeader);
+    if (!resumeAt && *resumeHeader == kPrivacySection) {
+      resumeAt = FindLine(oldLines, std::max(keptLines, *headerAt + 1), kSetPathsSection);
+    }
     if (!resumeAt) {
       refuse("has no section " + std::string(*resumeHeader) + " after " + std::string(header));
     }
@@ -255,14 +258,30 @@ void RewriteSection(const fs::path& dir, std::string_view header,
 }
 
 std::optional<std::string_view> ResumeHeaderOf(std::string_view header) {
-  static constexpr std::string_view kOrder[] = {kGeneralSection,    kPrintingSection,
-                                                kPageFormatSection, kOutputSection,
-                                                kPersonSection,     kSetPathsSection};
+  static constexpr std::string_view kOrder[] = {
+      kGeneralSection, kPrintingSection, kPageFormatSection, kOutputSection,
+      kPersonSection,  kPrivacySection,  kSetPathsSection};
   constexpr size_t kCount = std::size(kOrder);
   for (size_t i = 0; i + 1 < kCount; ++i) {
     if (kOrder[i] == header) return kOrder[i + 1];
   }
   return std::nullopt;
+}
+
+void AddMissingSection(const fs::path& dir, std::string_view header) {
+  const std::string old = LoadSettingsText(dir);
+  const std::vector<Line> lines = SplitLines(old);
+  if (FindLine(lines, 0, header)) return;
+  const std::optional<std::string_view> next = ResumeHeaderOf(header);
+  const std::optional<size_t> nextAt = next ? FindLine(lines, 0, *next) : std::nullopt;
+  if (!nextAt) {
+    throw KindrexError("The settings file " + SettingsPath(dir).string() + " has no section " +
+                       std::string(next.value_or("")) + " to put " + std::string(header) +
+                       " before; it was left unchanged.");
+  }
+  std::string bytes = old.substr(0, lines[*nextAt].begin);
+  bytes.append(header).append("\r\n\r\n").append(old, lines[*nextAt].begin);
+  WriteFileDurably(TempPath(dir), SettingsPath(dir), bytes);
 }
 
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value) {

@@ -20,6 +20,8 @@ inline constexpr std::string_view kPrintingSection = "[ConfigurationPrinting]";
 inline constexpr std::string_view kPageFormatSection = "[PageFormat]";
 inline constexpr std::string_view kOutputSection = "[OutPutSelection]";
 inline constexpr std::string_view kPersonSection = "[PersonSelection]";
+// Added after the others: a settings file written before may lack it.
+inline constexpr std::string_view kPrivacySection = "[Privacy]";
 inline constexpr std::string_view kSetPathsSection = "[SetPaths]";
 
 // When a rewrite left only KINDREX.TMP behind (it stopped between removing the
@@ -126,7 +128,8 @@ enum class RewriteStart {
 // after the section's start is replaced. The new file is written to
 // KINDREX.TMP, flushed, and renamed over KINDREX.INI, so the settings are
 // never lost. Throws KindrexError, leaving KINDREX.INI unchanged, when the
-// file, its section header or its resume header is missing.
+// file, its section header or its resume header is missing (a resume header
+// of a section that older files lack falls back on the section after it).
 void RewriteSection(const std::filesystem::path& dir, std::string_view header,
                     const std::vector<std::string>& lines,
                     std::optional<std::string_view> resumeHeader,
@@ -134,5 +137,11 @@ void RewriteSection(const std::filesystem::path& dir, std::string_view header,
 
 // The resume header that follows `header` in the file (none for [SetPaths]).
 std::optional<std::string_view> ResumeHeaderOf(std::string_view header);
+
+// Gives a settings file written before `header`'s section existed that
+// section, empty, in its place (before the section that follows it); does
+// nothing when the file has it. Throws KindrexError when the file, or the
+// section that should follow, is missing.
+void AddMissingSection(const std::filesystem::path& dir, std::string_view header);
 
 }  // namespace kindrex

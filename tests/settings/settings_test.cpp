@@ -100,7 +100,8 @@ TEST(SettingsLineEndsTest, LfCrLfAndMixedFilesReadAlike) {
   const std::vector<std::string> baseLines = SplitLf(base);
   const std::vector<std::string_view> sections = {kGeneralSection,    kPrintingSection,
                                                   kPageFormatSection, kOutputSection,
-                                                  kPersonSection,     kSetPathsSection};
+                                                  kPersonSection,     kPrivacySection,
+                                                  kSetPathsSection};
   for (const testing::LineEndVariant& variant :
        testing::LineEndVariants(base, "OutPutFileLocation=")) {
     SCOPED_TRACE(variant.name);
@@ -133,7 +134,7 @@ TEST(SettingsLineEndsTest, LfCrLfAndMixedFilesReadAlike) {
                    {"RecordNumber=7", "StartingSystemNumber=0,", "IncludeIntroductory=1"},
                    ResumeHeaderOf(kPersonSection));
     const size_t through = text.find('\n', text.find("[PersonSelection]")) + 1;
-    const size_t resume = text.find("[SetPaths]");
+    const size_t resume = text.find(*ResumeHeaderOf(kPersonSection));
     EXPECT_EQ(ReadBytes(dir.path() / "KINDREX.INI"),
               text.substr(0, through) +
                   "RecordNumber=7\r\nStartingSystemNumber=0,\r\nIncludeIntroductory=1\r\n\r\n" +
@@ -411,7 +412,8 @@ TEST(RewriteSectionTest, ResumeHeadersFollowTheSectionOrder) {
   EXPECT_EQ(ResumeHeaderOf(kPrintingSection), kPageFormatSection);
   EXPECT_EQ(ResumeHeaderOf(kPageFormatSection), kOutputSection);
   EXPECT_EQ(ResumeHeaderOf(kOutputSection), kPersonSection);
-  EXPECT_EQ(ResumeHeaderOf(kPersonSection), kSetPathsSection);
+  EXPECT_EQ(ResumeHeaderOf(kPersonSection), kPrivacySection);
+  EXPECT_EQ(ResumeHeaderOf(kPrivacySection), kSetPathsSection);
   EXPECT_EQ(ResumeHeaderOf(kSetPathsSection), std::nullopt);
   EXPECT_EQ(ResumeHeaderOf("[Other]"), std::nullopt);
 }
@@ -484,6 +486,14 @@ TEST(DefaultFilesTest, SettingsFileHoldsEverySectionAndKeyInOrder) {
                                              "RecordNumber=",
                                              "StartingSystemNumber=",
                                              "IncludeIntroductory=",
+                                             "",
+                                             "[Privacy]",
+                                             "LivingPersons=",
+                                             "LivingAgeLimit=",
+                                             "ParentAgeMinimum=",
+                                             "ParentAgeMaximum=",
+                                             "SpouseSiblingAgeGap=",
+                                             "AgeatDeath=",
                                              "",
                                              "[SetPaths]",
                                              "OutPutFileLocation="};

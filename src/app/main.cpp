@@ -130,6 +130,12 @@ int RunImport(const fs::path& file, const fs::path& into, bool select, bool loss
                                  summary.Report() +
                                  "The GEDCOM cross-references and record numbers are listed in " +
                                  summary.xrefFile.string() + ".\n");
+  if (summary.privatePersons != 0) {
+    std::cout << summary.privatePersons
+              << (summary.privatePersons == 1 ? " person is" : " persons are")
+              << " marked private (RESN privacy or confidential) in "
+              << EscapeForTerminal(summary.privateFile.string()) << ".\n";
+  }
   if (select) {
     SelectDataFolder(".", into);
     std::cout << "The settings file now selects " << EscapeForTerminal(into.string())

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <iterator>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 #include "database/database_writer.h"
 #include "database/family_database.h"
 #include "database/person_finder.h"
+#include "database/private_list.h"
 #include "gedcom/gedcom_date.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/gedcom_text.h"
@@ -98,6 +100,8 @@ class Importer {
   DatabaseWriter Build();
   // The cross-reference of each person, by RIN (index 0 = RIN 1).
   const std::vector<std::string>& Xrefs() const { return xrefs_; }
+  // The persons whose record restricts them to privacy, with a note each.
+  const std::vector<std::pair<Rin, std::string>>& Restricted() const { return restricted_; }
 
  private:
   void FirstPass();
@@ -167,6 +171,7 @@ class Importer {
   std::string example_;  // the record being read, as the summary names it
   std::string items_;    // the facts kept for the notes of that record
   std::vector<std::string> xrefs_;
+  std::vector<std::pair<Rin, std::string>> restricted_;
   std::unordered_map<std::string, Rin> rins_;
   std::unordered_map<std::string, Mrin> mrins_;
   std::vector<Family> families_;
@@ -443,6 +448,13 @@ void Importer::SecondPass(DatabaseWriter& writer) {
     example_ = record->xref + (name ? " " + Utf8(NameInWords(name->value)) : "");
     items_.clear();
     PersonSpec person = Person(*record);
+    if (const GedcomNode* restriction = record->Child("RESN")) {
+      std::string word = Trim(restriction->value);
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (word == "privacy" || word == "confidential") {
+        restricted_.emplace_back(rin, record->xref + " RESN " + word);
+      }
+    }
     JoinNote(person.notes, items_);
     if (const auto partner = partnerItems_.find(rin); partner != partnerItems_.end()) {
       JoinNote(person.notes, partner->second);
@@ -571,7 +583,8 @@ void MoveInto(const fs::path& from, const fs::path& into) {
   fs::create_directories(into, ec);
   if (ec)
     throw KindrexError("Cannot create the folder " + into.string() + ": " + ec.message() + ".");
-  for (std::string_view name : {kIndividualFile, kMarriageFile, kNameFile, kNoteFile, kXrefFile}) {
+  for (std::string_view name :
+       {kIndividualFile, kMarriageFile, kNameFile, kNoteFile, kXrefFile, kPrivateListFile}) {
     while (auto old = FindFileNoCase(into, name)) {
       if (old->filename() == name) break;
       fs::remove(*old, ec);
@@ -609,6 +622,9 @@ ImportSummary Import(const Importer::SourceMaker& makeSource, std::string_view n
       xrefs += importer.Xrefs()[i] + "\t" + std::to_string(i + 1) + "\n";
     }
     WriteFileDurably(temporary / "xrefs.new", temporary / std::string(kXrefFile), xrefs);
+    // Always written: a list left from an earlier database would name others.
+    WriteFileDurably(temporary / "private.new", temporary / std::string(kPrivateListFile),
+                     PrivateListText(importer.Restricted()));
     MoveInto(temporary, into);
   } catch (...) {
     fs::remove_all(temporary, ec);
@@ -616,6 +632,8 @@ ImportSummary Import(const Importer::SourceMaker& makeSource, std::string_view n
   }
   fs::remove_all(temporary, ec);
   summary.xrefFile = into / std::string(kXrefFile);
+  summary.privateFile = into / std::string(kPrivateListFile);
+  summary.privatePersons = importer.Restricted().size();
   if (progress) progress(1.0);
   return summary;
 }

@@ -34,7 +34,9 @@ enum class ImportChange {
 
 struct ImportSummary {
   std::size_t persons = 0, marriages = 0, personsWithNotes = 0, noteBlocks = 0, words = 0;
-  std::filesystem::path xrefFile;  // the list of cross-references and record numbers
+  std::filesystem::path xrefFile;     // the list of cross-references and record numbers
+  std::filesystem::path privateFile;  // the list of persons marked private
+  std::size_t privatePersons = 0;     // restricted to privacy in the file (RESN)
 
   struct Change {
     std::size_t count = 0;

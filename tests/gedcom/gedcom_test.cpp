@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "database/family_database.h"
+#include "database/private_list.h"
 #include "gedcom/gedcom_date.h"
 #include "gedcom/gedcom_import.h"
 #include "gedcom/gedcom_reader.h"
@@ -304,6 +305,27 @@ TEST_F(ImportTest, TheSurnameOfTheNameComesBeforeItsParts) {
       "0 @I2@ INDI\n1 NAME //\n2 GIVN Karl\n2 SURN Berg\n0 TRLR\n");
   EXPECT_EQ(Name(1), "Anna Maria|Berg Lindstr\x94m|");
   EXPECT_EQ(Name(2), "Karl|Berg|");  // the parts stand in for an empty name
+}
+
+TEST_F(ImportTest, RestrictedPersonsAreListedPrivateAndAnOldListIsReplaced) {
+  std::filesystem::create_directories(dir_.path() / "db");
+  WriteBytes(dir_.path() / "db" / "Private.Ini", "1 private\n2 private\n3 private\n");
+  const ImportSummary summary = Import(
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Ann /Open/\n"
+      "0 @I2@ INDI\n1 NAME Bea /Hidden/\n1 RESN privacy\n"
+      "0 @I3@ INDI\n1 NAME Cid /Locked/\n1 RESN locked\n"
+      "0 @I4@ INDI\n1 NAME Dot /Secret/\n1 RESN CONFIDENTIAL\n0 TRLR\n");
+  EXPECT_EQ(summary.privatePersons, 2u);
+  const PrivateList list = PrivateList::Load(dir_.path() / "db");
+  EXPECT_EQ(list.MarkOf(1), std::nullopt);
+  EXPECT_EQ(list.MarkOf(2), PrivacyMark::kPrivate);
+  EXPECT_EQ(list.MarkOf(3), std::nullopt);
+  EXPECT_EQ(list.MarkOf(4), PrivacyMark::kPrivate);
+
+  // A new database replaces the list of the old one.
+  Import("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Eve /Plain/\n0 TRLR\n");
+  EXPECT_TRUE(PrivateList::Load(dir_.path() / "db").Empty());
 }
 
 TEST_F(ImportTest, FactsWithoutAFieldAreKeptInTheNotesUnlessLossy) {

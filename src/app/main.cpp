@@ -16,6 +16,7 @@
 #include "database/demo_family.h"
 #include "gedcom/gedcom_import.h"
 #include "generator/book_run.h"
+#include "settings/privacy_options.h"
 #include "settings/settings.h"
 #include "settings/setup.h"
 #include "ui/model/help_pages.h"
@@ -38,10 +39,12 @@ bool AskBackPages(bool noBackPages) {
   return answer.empty() || (answer[0] != 'c' && answer[0] != 'C');
 }
 
-int RunBook(const fs::path& dir, bool noBackPages, bool quiet, BookRunOptions options) {
+int RunBook(const fs::path& dir, bool noBackPages, bool quiet, BookRunOptions options,
+            std::optional<LivingMode> living) {
   ConsoleStatus status(quiet);
   BookRun run(dir, status, [noBackPages] { return AskBackPages(noBackPages); });
   run.UseOptions(std::move(options));
+  run.UseLivingMode(living);
   const BookRun::Result result = run.GenerateBook();
   status.Finish();
   if (result == BookRun::Result::kStopped) {
@@ -192,6 +195,14 @@ int main(int argc, char** argv) {
                    "name libpaper knows (default: the system's paper,\n"
                    "/etc/papersize)")
       ->option_text("NAME");
+  std::string bookLiving;
+  book->add_option("--living", bookLiving,
+                   "What the book shows of the living: all, names\n"
+                   "(the name only), living (Living SURNAME) or omit\n"
+                   "(default: LivingPersons= of the settings, else all\n"
+                   "for a text book and names for PDF and web pages)")
+      ->check(CLI::IsMember({"all", "names", "living", "omit"}).description(""))
+      ->option_text("MODE");
   std::string bookPerson;
   book->add_option("--person", bookPerson,
                    "Start from this person: a record number (RIN),\n"
@@ -285,7 +296,8 @@ int main(int argc, char** argv) {
       if (!bookOutput.empty()) options.output = fs::absolute(bookOutput);
       if (!bookFormat.empty()) options.format = FormatNamed(bookFormat);
       options.paper = bookPaper;
-      return RunBook(bookDir, noBackPages, quiet, std::move(options));
+      return RunBook(bookDir, noBackPages, quiet, std::move(options),
+                     bookLiving.empty() ? std::nullopt : LivingModeNamed(bookLiving));
     }
     if (persons->parsed()) return RunPersons(personsDir, personWords);
     if (setup->parsed()) {

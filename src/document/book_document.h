@@ -101,7 +101,9 @@ class BookDocument {
   virtual ~BookDocument() = default;
 
   virtual void StartSection(const SectionStart& section) = 0;
-  virtual void TitlePage(std::string_view title) = 0;
+  // The title page; `note` (empty in most books) says under the title what
+  // the book shows of the living.
+  virtual void TitlePage(std::string_view title, std::string_view note) = 0;
   // The introductory text that explains the numbering system, line by line.
   virtual void Introduction(const std::vector<std::string>& lines) = 0;
   // The first page of the generations.

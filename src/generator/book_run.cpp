@@ -102,6 +102,15 @@ void BookRun::SetUp() {
   dataFolder_ = fs::path(dir_) / *folder;
   database_.Open(dataFolder_);
   const Rin selected = SelectedRin();
+  // The text book keeps what it always showed; a PDF or a web page, which
+  // travel further, show the living by name only.
+  const PrivacyOptions privacy = PrivacyOptions::Read(settings_);
+  const LivingMode living = livingMode_.value_or(
+      privacy.mode.value_or(format_ == BookFormat::kText ? LivingMode::kAll : LivingMode::kNames));
+  privacy_ = std::make_unique<BookPrivacy>(database_, living, privacy.thresholds,
+                                           YearOf(CurrentTime()), PrivateList::Load(dataFolder_));
+  words_->UsePrivacy(privacy_.get());
+  ageAtDeath_ = privacy.ageAtDeath;
 
   OpenBookOutput();
   const BookTarget target{bookOutput_.get(),  printer_,    dir_, confirmBackPages_,
@@ -113,6 +122,8 @@ void BookRun::SetUp() {
   numbering_ = std::make_unique<Numbering>(book_.numbering, book_.startingNumber,
                                            book_.generationSeparatorOn, book_.generationSeparator);
   entries_ = std::make_unique<EntryWriter>(book_, *words_, database_, *document_, *numbering_, dir_);
+  entries_->UsePrivacy(privacy_.get());
+  entries_->ShowAgeAtDeath(ageAtDeath_);
   walker_ = std::make_unique<GenerationWalker>(book_, *words_, *document_, status_, *entries_);
   walker_->PlanSections(database_, dir_, selected);
 }
@@ -196,7 +207,10 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
 
   document_->StartSection(SectionStart{static_cast<int>(sectionPosition) + 1, rin,
                                        first.givenNames + " " + first.surname, index_.get()});
-  if (!book_.title.empty()) document_->TitlePage(book_.title);
+  if (!book_.title.empty()) {
+    document_->TitlePage(book_.title,
+                         privacy_->Mode() == LivingMode::kAll ? "" : LivingModeText(privacy_->Mode()));
+  }
   if (book_.includeIntroductory) WriteIntroductoryText();
   document_->StartBody();
 
@@ -250,7 +264,11 @@ void BookRun::KeepPartialBook() {
 }
 
 std::string BookRun::OutcomeText(Result result) const {
-  if (result == Result::kFinished) return "The book is in " + destination_;
+  if (result == Result::kFinished) {
+    const LivingMode living = Living();
+    return "The book is in " + destination_ +
+           (living == LivingMode::kAll ? "" : " (" + LivingModeText(living) + ")");
+  }
   if (printer_) return "Stopped: the pages written so far went to " + destination_;
   return "Stopped: the pages written so far are in " + destination_;
 }

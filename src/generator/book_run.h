@@ -12,6 +12,7 @@
 #include "common/run_status.h"
 #include "database/family_database.h"
 #include "document/book_document.h"
+#include "generator/book_privacy.h"
 #include "generator/book_words.h"
 #include "generator/entry_writer.h"
 #include "generator/generation_walker.h"
@@ -60,11 +61,15 @@ class BookRun {
   void UseDocumentMaker(DocumentMaker maker) { documentMaker_ = std::move(maker); }
 
   void UseOptions(BookRunOptions options) { options_ = std::move(options); }
+  // What the book shows of the living, instead of "LivingPersons=" of the settings.
+  void UseLivingMode(std::optional<LivingMode> mode) { livingMode_ = mode; }
 
   // Where the book went: the report file, or the printer port's name; after
   // a stop, the file that holds the pages written so far (the report file's
   // name + ".part", the report file itself left as it was).
   const std::string& Destination() const { return destination_; }
+  // What the book showed of the living (known once the run has begun).
+  LivingMode Living() const { return privacy_ ? privacy_->Mode() : LivingMode::kAll; }
 
   // What the user is told at the end of a run with `result`.
   std::string OutcomeText(Result result) const;
@@ -89,12 +94,15 @@ class BookRun {
   std::function<bool()> confirmBackPages_;
   DocumentMaker documentMaker_;
   BookRunOptions options_;
+  std::optional<LivingMode> livingMode_;
 
   Settings settings_;
   BookOptions book_;
   BookFormat format_ = BookFormat::kText;
   std::filesystem::path dataFolder_;
   FamilyDatabase database_;
+  std::unique_ptr<BookPrivacy> privacy_;
+  bool ageAtDeath_ = false;
   std::unique_ptr<BookWords> words_;
   std::unique_ptr<ByteSink> bookOutput_;
   std::unique_ptr<BookDocument> document_;

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "generator/book_privacy.h"
 
 namespace kindrex {
 namespace {
@@ -71,6 +72,19 @@ CurrentPerson BookWords::LoadPerson(Rin rin) const {
   person.deathYear = DateYear(ind.DeathDate);
   std::tie(person.deathDate, person.deathPlace) = EventText(ind.DeathDate, ind.DeathPlace);
   std::tie(person.burialDate, person.burialPlace) = EventText(ind.BurialDate, ind.BurialPlace);
+  if (privacy_ != nullptr && privacy_->IsConcealed(rin)) {
+    person.concealed = true;
+    for (std::string* text :
+         {&person.birthDate, &person.birthPlace, &person.christeningDate, &person.christeningPlace,
+          &person.deathDate, &person.deathPlace, &person.burialDate, &person.burialPlace}) {
+      text->clear();
+    }
+    person.birthYear = person.deathYear = 0;
+    if (privacy_->ShowsLivingWord()) {
+      person.givenNames = "Living";
+      person.title.clear();
+    }
+  }
   return person;
 }
 

@@ -24,7 +24,12 @@ struct CurrentPerson {
   std::string burialDate, burialPlace;
   int birthYear = 0;
   int deathYear = 0;
+  // Living or private: the book shows the name only (or "Living"), no
+  // dates, places, annotations, notes or ancestry.
+  bool concealed = false;
 };
+
+class BookPrivacy;
 
 // The text, or `count` underscores (a blank to fill in by hand) when it is empty.
 std::string OrBlank(std::string_view text, std::size_t count);
@@ -43,7 +48,11 @@ class BookWords {
   // (date text, place text) of one event.
   std::pair<std::string, std::string> EventText(const PackedDate& date,
                                                 const PlaceRefs& place) const;
+  // The person's texts; those of a person the book keeps private are the
+  // name alone (or "Living" and the surname), with no dates or places.
   CurrentPerson LoadPerson(Rin rin) const;
+  // What the book shows of the living; until it is given, everything.
+  void UsePrivacy(const BookPrivacy* privacy) { privacy_ = privacy; }
   // "in ", "at " or nothing.
   const std::string& PlacePreposition() const { return options_.placePreposition; }
 
@@ -58,6 +67,7 @@ class BookWords {
   QualifierWords qualifierWords_{"Bef", "Abt", "", "Aft"};
   MonthNames monthNames_{"Jan.", "Feb.", "Mar.", "Apr.", "May",  "Jun.",
                          "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+  const BookPrivacy* privacy_ = nullptr;
   std::vector<std::string> titleList_;
   std::vector<std::string> locationList_;
 };

@@ -17,7 +17,8 @@ ChildLinePerson EntryWriter::ChildLinePersonOf(const CurrentPerson& current) con
   person.givenNames = current.givenNames;
   person.surname = current.surname;
   person.title = current.title;
-  person.annotation = RecordAnnotation(current.rin, IdText(current.individual));
+  person.concealed = current.concealed;
+  if (!current.concealed) person.annotation = RecordAnnotation(current.rin, IdText(current.individual));
   person.birthDate = current.birthDate;
   person.christeningDate = current.christeningDate;
   person.deathDate = current.deathDate;
@@ -49,7 +50,11 @@ Rin EntryWriter::LoadChild(ChildEntry& entry, Rin rin) const {
     if (marriage.WifeNextMrin != 0) entry.Continues = true;
     spouse = marriage.HusbandRin;
   }
-  if (spouse != 0) entry.spouse = ChildLinePersonOf(words_.LoadPerson(spouse));
+  if (spouse != 0 && Omitted(spouse)) {
+    entry.spouseOmitted = true;
+  } else if (spouse != 0) {
+    entry.spouse = ChildLinePersonOf(words_.LoadPerson(spouse));
+  }
   return child.NextSiblingRin;
 }
 
@@ -59,7 +64,9 @@ void EntryWriter::WriteChildLine(const ChildEntry& entry) {
   WritePhrase({{" "}, {OrBlank(child.surname, 7), TextStyle::kSurname, child.rin}});
   WriteChildField(",", child.title);
   WriteChildField("", child.annotation);
-  if (entry.Continues) {
+  if (child.concealed) {
+    // Of a child kept private: the name, and the spouse's name.
+  } else if (entry.Continues) {
     WriteChildField(", b", child.birthDate);
     WriteChildField(", d", child.deathDate);
   } else {
@@ -69,6 +76,7 @@ void EntryWriter::WriteChildLine(const ChildEntry& entry) {
     WriteChildEvent(", bu", child.burialDate, child.burialPlace);
   }
 
+  if (entry.spouseOmitted) return;
   const ChildLinePerson& spouse = entry.spouse;
   std::string marker = "; m";
   if (options_.includeMrin && entry.marriage != 0) {
@@ -91,9 +99,10 @@ void EntryWriter::WriteChildLine(const ChildEntry& entry) {
     WriteText(" _______");
   }
   WriteChildField(",", spouse.title);
+  if (child.concealed) return;
   WriteChildField("", spouse.annotation);
   // The events of a spouse the line does not name would read as the child's.
-  if (!entry.Continues && markerWritten) {
+  if (!entry.Continues && markerWritten && !spouse.concealed) {
     WriteChildEvent(", b", spouse.birthDate, spouse.birthPlace);
     WriteChildEvent(", c", spouse.christeningDate, spouse.christeningPlace);
     WriteChildEvent(", d", spouse.deathDate, spouse.deathPlace);

@@ -16,6 +16,7 @@ struct ChildLinePerson {
   std::string birthPlace, christeningPlace, deathPlace, burialPlace;
   int birthYear = 0;
   int deathYear = 0;
+  bool concealed = false;  // kept private: the name alone
 };
 
 struct ChildEntry {
@@ -23,7 +24,8 @@ struct ChildEntry {
   // The child has notes, children in the first marriage, or a further marriage.
   bool Continues = false;
   Mrin marriage = 0;  // the child's first marriage
-  ChildLinePerson spouse;  // empty when there is no spouse
+  ChildLinePerson spouse;  // empty when there is no spouse or the book leaves the spouse out
+  bool spouseOmitted = false;
 };
 
 }  // namespace kindrex

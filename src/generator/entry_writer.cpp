@@ -13,6 +13,8 @@ EntryWriter::EntryWriter(const BookOptions& options, const BookWords& words,
       numbering_(numbering),
       dir_(std::move(dir)) {}
 
+bool EntryWriter::Omitted(Rin rin) const { return privacy_ != nullptr && privacy_->IsOmitted(rin); }
+
 void EntryWriter::Mention(Rin rin, const std::string& reference, const std::string& surname,
                           const std::string& givenNames, const std::string& title, int birthYear,
                           int deathYear) {

@@ -11,6 +11,7 @@
 
 #include "database/family_database.h"
 #include "document/book_document.h"
+#include "generator/book_privacy.h"
 #include "generator/book_words.h"
 #include "generator/child_line.h"
 #include "generator/numbering.h"
@@ -34,6 +35,11 @@ class EntryWriter {
   EntryWriter(const BookOptions& options, const BookWords& words, const FamilyDatabase& database,
               BookDocument& document, Numbering& numbering, std::filesystem::path dir);
 
+  // What the book shows of the living; until it is given, everything.
+  void UsePrivacy(const BookPrivacy* privacy) { privacy_ = privacy; }
+  // Adds ", aged 74" after the death date of an entry or a spouse.
+  void ShowAgeAtDeath(bool shown) { ageAtDeath_ = shown; }
+
   // Forgets who was mentioned: a new section starts its index afresh.
   void StartSection() { mentioned_.reset(); }
 
@@ -53,7 +59,8 @@ class EntryWriter {
   void WritePersonHeading(const CurrentPerson& person, HeadingMode mode, int marriageOrdinal);
   void WriteParentsPhrase(const CurrentPerson& person);
   void WriteParentName(int which, const CurrentPerson& parent);
-  void WriteEvent(std::string_view word, std::string_view place, std::string_view date);
+  void WriteEvent(std::string_view word, std::string_view place, std::string_view date,
+                  const std::string& age = {});
   std::string RecordAnnotation(Rin rin, const std::string& idText) const;
 
   // Marriages and children lists (marriages.cpp).
@@ -61,6 +68,8 @@ class EntryWriter {
   void WriteMarriagePhrase(const CurrentPerson& person, Mrin mrin, const MarriageRecord& marriage,
                            int ordinal);
   void WriteChildren(const CurrentPerson& person);
+  // The partner the children list of a marriage is named under.
+  Rin HeadOfFamily(const MarriageRecord& marriage) const;
   void WriteChildrenBlock(const CurrentPerson& head, bool first, int marriageCount,
                           const MarriageRecord& marriage, const std::string& parentNumber);
 
@@ -78,6 +87,9 @@ class EntryWriter {
   void FinishNoteItem(const std::string& item);
   std::string ExternalNoteText(const IndividualRecord& person) const;
 
+  // Left out of the book altogether (the living, in the mode omit).
+  bool Omitted(Rin rin) const;
+
   // A phrase to the document, remembering whether the text so far ends with
   // a period.
   void WritePhrase(const std::vector<TextRun>& phrase);
@@ -89,6 +101,8 @@ class EntryWriter {
   BookDocument& document_;
   Numbering& numbering_;
   std::filesystem::path dir_;
+  const BookPrivacy* privacy_ = nullptr;
+  bool ageAtDeath_ = false;
 
   std::bitset<65536> mentioned_;  // the persons the section's index holds
 

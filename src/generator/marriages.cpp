@@ -1,5 +1,7 @@
 // The marriage phrases of a person entry and the children lists, which also
 // number the children, index them and queue those who go on.
+#include <algorithm>
+
 #include "common/text.h"
 #include "generator/entry_writer.h"
 
@@ -36,21 +38,32 @@ void EntryWriter::WriteMarriagePhrase(const CurrentPerson& person, Mrin mrin,
   }
   if (marriage.HusbandRin == 0 || marriage.WifeRin == 0) return;
 
-  WriteText("; married" + ordinalText + " ");
-  if (!place.empty()) WriteText(TrimLeft(place) + ", ");
-  if (!date.empty()) WriteText(TrimLeft(date) + ", ");
-
   Rin spouseRin = person.individual.Sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
   // A person of unknown sex may be the wife of the marriage: the spouse is
   // then the husband, never the person himself.
   if (spouseRin == person.rin) spouseRin = marriage.HusbandRin;
+  // A spouse the book leaves out leaves the marriage untold.
+  if (Omitted(spouseRin)) return;
   const CurrentPerson spouse = words_.LoadPerson(spouseRin);
+  // The marriage of a person kept private is as private as the person.
+  const bool privateMarriage = person.concealed || spouse.concealed;
+
+  WriteText("; married" + ordinalText + " ");
+  if (!privateMarriage && !place.empty()) WriteText(TrimLeft(place) + ", ");
+  if (!privateMarriage && !date.empty()) WriteText(TrimLeft(date) + ", ");
+
   const std::string role = std::string(spouse.individual.Sex == 'F' ? "W" : "H") +
                            std::to_string(ordinal == 0 ? 1 : ordinal);
   Mention(spouseRin, place_.number + "=" + role, spouse.surname, spouse.givenNames, spouse.title,
           spouse.birthYear, spouse.deathYear);
   WritePersonHeading(spouse, HeadingMode::kSpouse, ordinal);
-  if (marriage.IsDivorced()) WriteText(", divorced");
+  if (marriage.IsDivorced() && !privateMarriage) WriteText(", divorced");
+}
+
+Rin EntryWriter::HeadOfFamily(const MarriageRecord& marriage) const {
+  if (marriage.HusbandRin != 0 && !Omitted(marriage.HusbandRin)) return marriage.HusbandRin;
+  if (marriage.WifeRin != 0 && !Omitted(marriage.WifeRin)) return marriage.WifeRin;
+  return marriage.HusbandRin != 0 ? marriage.HusbandRin : marriage.WifeRin;
 }
 
 void EntryWriter::WriteChildren(const CurrentPerson& parent) {
@@ -62,8 +75,9 @@ void EntryWriter::WriteChildren(const CurrentPerson& parent) {
   for (size_t i = 0; i < marriages.size(); ++i) {
     const MarriageRecord marriage = database_.ReadMarriage(marriages[i]);
     if (marriage.FirstChildRin == 0) continue;
-    // A family without a husband still lists its children, under the mother.
-    const Rin head = marriage.HusbandRin != 0 ? marriage.HusbandRin : marriage.WifeRin;
+    // A family without a husband (or whose husband the book leaves out) still
+    // lists its children, under the mother.
+    const Rin head = HeadOfFamily(marriage);
     if (head == 0) continue;
     WriteChildrenBlock(words_.LoadPerson(head), i == 0, static_cast<int>(i) + 1, marriage,
                        parentNumber);
@@ -74,12 +88,12 @@ void EntryWriter::WriteChildrenBlock(const CurrentPerson& headOfFamily, bool fir
                                      int marriageCount, const MarriageRecord& marriage,
                                      const std::string& parentNumber) {
   // The couple is named husband first; without a husband, the mother alone.
-  const Rin headRin = marriage.HusbandRin != 0 ? marriage.HusbandRin : marriage.WifeRin;
+  const Rin headRin = HeadOfFamily(marriage);
 
   document_.StartChildren(first || childrenListedSoFar_ == 0);
   WritePhrase({{OrBlank(headOfFamily.givenNames, 5), TextStyle::kGivenName, headRin}, {" "}});
   const std::string familySurname = headOfFamily.surname;
-  if (marriage.HusbandRin != 0 && marriage.WifeRin != 0) {
+  if (headRin == marriage.HusbandRin && marriage.WifeRin != 0 && !Omitted(marriage.WifeRin)) {
     const Rin wifeRin = marriage.WifeRin;
     const CurrentPerson wife = words_.LoadPerson(wifeRin);
     if (!wife.givenNames.empty() || !wife.surname.empty() || !wife.title.empty()) {
@@ -113,6 +127,8 @@ void EntryWriter::WriteChildrenBlock(const CurrentPerson& headOfFamily, bool fir
   const std::string prefix = numbering_.FormatParentNumber(parentNumber, marriageCount);
   const bool lastGeneration = place_.lastGeneration;
   int k = 0;
+  int leftOut = 0;
+  size_t labelWidth = 0;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     const ChildEntry& entry = *it;
     const ChildLinePerson& child = entry.child;
@@ -120,6 +136,12 @@ void EntryWriter::WriteChildrenBlock(const CurrentPerson& headOfFamily, bool fir
     record.rin = child.rin;
     const Numbering::ChildNumbers numbers =
         numbering_.ChildNumber(prefix, ++k, child.rin, childrenListedSoFar_, child.annotation);
+    labelWidth = std::max(labelWidth, TrimRight(numbers.label).size());
+    // A child the book leaves out keeps its number, so that the others keep theirs.
+    if (Omitted(child.rin)) {
+      ++leftOut;
+      continue;
+    }
     record.number = numbers.stored.substr(0, kWorkNumberLength);
     if (mentioned_.test(child.rin)) record.skipFlag = 'Y';
     Mention(child.rin, record.number, child.surname, child.givenNames, child.title,
@@ -140,6 +162,13 @@ void EntryWriter::WriteChildrenBlock(const CurrentPerson& headOfFamily, bool fir
                                              record.skipFlag != 'Y' && !lastGeneration,
                                              TrimRight(record.number), TrimRight(numbers.label)});
     WriteChildLine(entry);
+    document_.EndChildItem();
+  }
+  if (leftOut > 0) {
+    // The line of the children left out stands where a name would.
+    document_.StartChildItem(ChildItemStart{0, false, false, "", std::string(labelWidth, ' ')});
+    WriteText("and " + std::to_string(leftOut) +
+              (leftOut == 1 ? " living child" : " living children"));
     document_.EndChildItem();
   }
   childrenListedSoFar_ += n;

@@ -10,6 +10,7 @@ namespace kindrex {
 namespace fs = std::filesystem;
 
 void EntryWriter::WriteNotes(const CurrentPerson& person) {
+  if (person.concealed) return;
   if (options_.InternalNotes()) {
     if (options_.PlainNotes()) {
       WritePlainNotes(person.individual);

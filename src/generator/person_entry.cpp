@@ -1,6 +1,7 @@
 // The first sentence of a person entry: the name in its print styles, the
 // ancestry, the record annotation, the parents and the four vital events.
 #include "common/text.h"
+#include "generator/age_at_death.h"
 #include "generator/entry_writer.h"
 
 namespace kindrex {
@@ -42,15 +43,19 @@ void EntryWriter::WritePersonHeading(const CurrentPerson& person, HeadingMode mo
 
   if (!spouse && options_.includeAncestors) {
     const std::string ancestors = TrimRight(place_.ancestors);
-    if (!ancestors.empty()) WriteText(", (" + ancestors + ")");
+    if (!ancestors.empty() && !person.concealed) WriteText(", (" + ancestors + ")");
     childAncestors_ = person.givenNames + (ancestors.empty() ? "" : ", " + ancestors);
   }
 
-  const std::string annotation = RecordAnnotation(rin, IdText(person.individual));
+  // Of a person the book keeps private it tells the name alone: as "Living",
+  // not even the parents.
+  const bool livingWord = person.concealed && privacy_ != nullptr && privacy_->ShowsLivingWord();
+  const std::string annotation =
+      person.concealed ? std::string() : RecordAnnotation(rin, IdText(person.individual));
   if (!annotation.empty()) WriteText(", " + annotation);
 
   parentIndex_[0] = parentIndex_[1] = ParentIndexData{};
-  WriteParentsPhrase(person);
+  if (!livingWord) WriteParentsPhrase(person);
 
   // The parents appear in the book only inside this sentence: index them for
   // every spouse and for the book's first person.
@@ -69,9 +74,13 @@ void EntryWriter::WritePersonHeading(const CurrentPerson& person, HeadingMode mo
     }
   }
 
+  if (person.concealed) return;
   WriteEvent("born", person.birthPlace, person.birthDate);
   WriteEvent("christened", person.christeningPlace, person.christeningDate);
-  WriteEvent("died", person.deathPlace, person.deathDate);
+  // The people a book keeps private returned before: they get no age.
+  const std::string age =
+      ageAtDeath_ ? AgeAtDeath(person.individual.BirthDate, person.individual.DeathDate) : "";
+  WriteEvent("died", person.deathPlace, person.deathDate, age);
   WriteEvent("buried", person.burialPlace, person.burialDate);
 }
 
@@ -81,17 +90,19 @@ void EntryWriter::WriteParentsPhrase(const CurrentPerson& child) {
   std::string familySurname = child.surname;
   if (person.ParentsMrin == 0 && !blankParents) return;
 
+  Rin father = 0, mother = 0;
+  if (person.ParentsMrin != 0) {
+    const MarriageRecord parents = database_.ReadMarriage(person.ParentsMrin);
+    // A parent the book leaves out is not named; with neither named there is no phrase.
+    father = Omitted(parents.HusbandRin) ? 0 : parents.HusbandRin;
+    mother = Omitted(parents.WifeRin) ? 0 : parents.WifeRin;
+    if (father == 0 && mother == 0 && (parents.HusbandRin != 0 || parents.WifeRin != 0)) return;
+  }
   const char* relation = person.Sex == 'M'   ? ", son of "
                          : person.Sex == 'F' ? ", daughter of "
                                              : ", child of ";
   WriteText(relation);
 
-  Rin father = 0, mother = 0;
-  if (person.ParentsMrin != 0) {
-    const MarriageRecord parents = database_.ReadMarriage(person.ParentsMrin);
-    father = parents.HusbandRin;
-    mother = parents.WifeRin;
-  }
   auto record = [this](int which, const CurrentPerson& parent) {
     parentIndex_[which] = {parent.rin,  parent.surname,   parent.givenNames,
                            parent.title, parent.birthYear, parent.deathYear};
@@ -142,7 +153,7 @@ void EntryWriter::WriteParentName(int which, const CurrentPerson& parent) {
 }
 
 void EntryWriter::WriteEvent(std::string_view word, std::string_view placeText,
-                             std::string_view dateText) {
+                             std::string_view dateText, const std::string& age) {
   const std::string& preposition = words_.PlacePreposition();
   const bool dateFirst = options_.dateFirst;
   const bool blanks = options_.blankEvents;
@@ -168,7 +179,8 @@ void EntryWriter::WriteEvent(std::string_view word, std::string_view placeText,
   const std::string separator = !place.empty() && !date.empty() ? "," : "";
   const std::string phrase =
       ", " + std::string(word) +
-      (dateFirst ? datePart + separator + placePart : placePart + separator + datePart);
+      (dateFirst ? datePart + separator + placePart : placePart + separator + datePart) +
+      (age.empty() || date.empty() ? "" : ", aged " + age);
   WriteText(phrase);
 }
 

@@ -239,12 +239,13 @@ void BookWriter::EndPage(int width, int final) {
   }
 }
 
-void BookWriter::WriteTitlePage(std::string_view title) {
+void BookWriter::WriteTitlePage(std::string_view title, std::string_view note) {
   pageLineCount_ = 0;
   const long rows = settings_.Number("PageSize=") - settings_.Number("TopBlankLines=") -
                     settings_.Number("BottomBlankLines=");
   for (long i = 0; i < rows / 2; ++i) PrintBookLine("", "", "", false, true, 80, false);
   PrintBookLine(title, codes_.BoldOn, codes_.BoldOff, true, false, 80, true);
+  if (!note.empty()) PrintBookLine(note, "", "", true, false, 80, true);
   Emit(std::string(1, kFormFeed));
   pageLineCount_ = 0;
 }

@@ -60,7 +60,7 @@ class BookWriter {
   // Ends the page (footer, form feed); final 0 or 1 starts the next page with
   // NewPage(final), 2 ends the book's last page.
   void EndPage(int width, int final);
-  void WriteTitlePage(std::string_view title);
+  void WriteTitlePage(std::string_view title, std::string_view note = {});
   // Bytes with no line end and no counting (form feeds, printer strings).
   void WriteRaw(std::string_view bytes);
 

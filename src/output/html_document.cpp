@@ -353,12 +353,18 @@ void HtmlDocument::StartSection(const SectionStart& section) {
   idPrefix_ = section.ordinal > 1 ? "s" + std::to_string(section.ordinal) + "-" : "";
 }
 
-void HtmlDocument::TitlePage(std::string_view title) {
+void HtmlDocument::TitlePage(std::string_view title, std::string_view note) {
   EnsureSection(title);
   CloseInside(Element::kBook);
   Put("<header class=\"title-page\"><h1>");
   PutText(title);
-  Put("</h1></header>\n");
+  Put("</h1>");
+  if (!note.empty()) {
+    Put("<p class=\"privacy\">");
+    PutText(note);
+    Put("</p>");
+  }
+  Put("</header>\n");
 }
 
 void HtmlDocument::Introduction(const std::vector<std::string>& lines) {

@@ -24,7 +24,7 @@ class HtmlDocument : public BookDocument {
   ~HtmlDocument() override;
 
   void StartSection(const SectionStart& section) override;
-  void TitlePage(std::string_view title) override;
+  void TitlePage(std::string_view title, std::string_view note) override;
   void Introduction(const std::vector<std::string>& lines) override;
   void StartBody() override;
   void GenerationHeading(std::string_view text, int generation, bool newPage) override;

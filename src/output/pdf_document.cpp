@@ -327,7 +327,7 @@ class PdfDocument::Typesetter {
     }
   }
 
-  void TitlePage(std::string_view title) {
+  void TitlePage(std::string_view title, std::string_view note) {
     FlushAll();
     BeginRecto();
     BeginPage(PageKind::kFront);
@@ -351,6 +351,14 @@ class PdfDocument::Typesetter {
       cairo_line_to(cr_, textLeft_ + textWidth_ / 2 + kInch / 2, ruleY);
       cairo_stroke(cr_);
       cairo_restore(cr_);
+    }
+    if (!note.empty()) {
+      // What the book shows of the living, under the rule.
+      Paragraph line;
+      line.Append(BookText(note));
+      cursorY_ = ruleY + kLine;
+      SetBlock noteBlock = SetParagraphBlock(line, smallFont_.get(), PANGO_ALIGN_CENTER, false, 0);
+      PlaceLines(noteBlock);
     }
   }
 
@@ -1189,7 +1197,9 @@ PdfDocument::PdfDocument(const Settings& settings, ByteSink& sink, RunStatus& st
 PdfDocument::~PdfDocument() = default;
 
 void PdfDocument::StartSection(const SectionStart& section) { typesetter_->StartSection(section); }
-void PdfDocument::TitlePage(std::string_view title) { typesetter_->TitlePage(title); }
+void PdfDocument::TitlePage(std::string_view title, std::string_view note) {
+  typesetter_->TitlePage(title, note);
+}
 void PdfDocument::Introduction(const std::vector<std::string>& lines) {
   typesetter_->Introduction(lines);
 }

@@ -43,7 +43,9 @@ void TextDocument::StartSection(const SectionStart& section) {
   writer_.SetBackPages(backPages_.get(), TwoSided());
 }
 
-void TextDocument::TitlePage(std::string_view title) { writer_.WriteTitlePage(title); }
+void TextDocument::TitlePage(std::string_view title, std::string_view note) {
+  writer_.WriteTitlePage(title, note);
+}
 
 void TextDocument::Introduction(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {

@@ -124,6 +124,12 @@ TEST(CommandTest, DemoBookStartsWithTitlePageAndFirstGeneration) {
   // Setup never overwrites: a second demo keeps the settings.
   ASSERT_EQ(RunKindrex("setup " + demo.string()).exitCode, 0);
   EXPECT_NE(ReadBytes(demo / "KINDREX.INI").find("RecordNumber=1\r\n"), std::string::npos);
+
+  // The way of showing the living, named on the command line, is told at the end.
+  const Outcome names = RunKindrex("book --living names --dir " + demo.string());
+  EXPECT_EQ(names.exitCode, 0) << names.output;
+  EXPECT_TRUE(names.output.ends_with(" (Living persons shown by name only)\n")) << names.output;
+  EXPECT_NE(RunKindrex("book --living hidden --dir " + demo.string()).exitCode, 0);
 }
 
 TEST(CommandTest, MessagesShowControlBytesOfNamesEscaped) {

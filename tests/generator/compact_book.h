@@ -32,7 +32,9 @@ class CompactBook {
     settings_.emplace_back(std::move(key), std::move(value));
   }
 
-  std::string Report() {
+  // The report file; another name than the settings' Printout.Rpt chooses
+  // the book's format by its name (.pdf, .html).
+  std::string Report(const std::string& fileName = "Printout.Rpt") {
     std::filesystem::create_directories(Folder());
     db.Write(Folder() / "family");
     const std::filesystem::path ini = Folder() / "KINDREX.INI";
@@ -51,11 +53,12 @@ class CompactBook {
                                                            {"IncludePrintControlCodes=", "0"}};
     for (const auto& [key, value] : compact) SetSettingValue(text, key, value);
     for (const auto& [key, value] : settings_) SetSettingValue(text, key, value);
+    SetSettingValue(text, "Location=", "1," + fileName + ",LPT1");
     WriteBytes(ini, text);
     SilentStatus status;
     BookRun run(Folder(), status);
     EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
-    return ReadBytes(Folder() / "Printout.Rpt");
+    return ReadBytes(Folder() / fileName);
   }
 
   // The entries: what follows the line of the first generation heading, up

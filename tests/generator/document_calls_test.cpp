@@ -28,7 +28,7 @@ class RecordingDocument : public BookDocument {
     log_.push_back("section " + std::to_string(s.ordinal) + " " + std::to_string(s.startingPerson) +
                    " " + s.startingName);
   }
-  void TitlePage(std::string_view) override {}
+  void TitlePage(std::string_view, std::string_view) override {}
   void Introduction(const std::vector<std::string>&) override {}
   void StartBody() override {}
   void GenerationHeading(std::string_view text, int generation, bool) override {

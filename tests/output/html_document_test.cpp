@@ -67,7 +67,7 @@ class ScriptedBook {
  private:
   bool Section(BookDocument& doc, BookIndex& index, int ordinal, StopAt stop) {
     doc.StartSection(SectionStart{ordinal, 1, "John Smith", &index});
-    doc.TitlePage("THE SMITH & JONES FAMILY");
+    doc.TitlePage("THE SMITH & JONES FAMILY", "");
     doc.Introduction(
         {"HOW TO READ THIS BOOK", "", "Every person has", "a number.  ", "", "  Children follow."});
     doc.StartBody();

@@ -126,7 +126,7 @@ bool WriteScriptedBook(BookDocument& document, BookIndex& index, const ScriptOpt
   section.startingName = "Josiah Ashworth";
   section.index = &index;
   document.StartSection(section);
-  if (!options.title.empty()) document.TitlePage(options.title);
+  if (!options.title.empty()) document.TitlePage(options.title, "");
   if (!options.introduction.empty()) document.Introduction(options.introduction);
   document.StartBody();
   int generation = 0;

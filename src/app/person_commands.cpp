@@ -8,8 +8,11 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "database/family_database.h"
+#include "database/living.h"
 #include "database/person_finder.h"
+#include "database/private_list.h"
 #include "gedcom/gedcom_text.h"
+#include "output/clock.h"
 #include "settings/settings.h"
 #include "ui/model/person_selection_model.h"
 
@@ -39,6 +42,10 @@ int RunPersons(const fs::path& dir, const std::vector<std::string>& words) {
     FamilyDatabase database;
     database.Open(dir, false);
     persons = FindPersons(database, ReadXrefs(dir), query);
+    // Without settings, the rule's own thresholds.
+    const LivingRule rule(database, YearOf(CurrentTime()));
+    const PersonPrivacy privacy(rule, PrivateList::Load(dir));
+    for (PersonListing& person : persons) person.privacy = privacy.Mark(person.rin);
   } else {
     ui::PersonSelectionModel model;
     LoadSelection(dir, model);

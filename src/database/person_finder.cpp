@@ -148,6 +148,7 @@ std::string ListingLine(const PersonListing& person) {
             "-" + (person.deathYear != 0 ? std::to_string(person.deathYear) : std::string());
   }
   if (!person.xref.empty()) line += "  " + person.xref;
+  if (!person.privacy.empty()) line += "  (" + person.privacy + ")";
   return line;
 }
 

@@ -25,6 +25,7 @@ struct PersonListing {
   std::string givenNames, surname;  // code page 437
   int birthYear = 0, deathYear = 0;
   std::string xref;  // empty when unknown
+  std::string privacy;  // "living" or "private" for a person the book keeps private
   bool operator==(const PersonListing&) const = default;
 };
 
@@ -46,7 +47,8 @@ std::vector<PersonListing> FindPersons(const FamilyDatabase& database,
 Rin ChoosePerson(const FamilyDatabase& database, const std::vector<std::string>& xrefs,
                  std::string_view choice);
 
-// One line of a list of persons: RIN, name, years, cross-reference (code page 437).
+// One line of a list of persons: RIN, name, years, cross-reference, and the
+// mark of a person the book keeps private (code page 437).
 std::string ListingLine(const PersonListing& person);
 
 }  // namespace kindrex

@@ -53,10 +53,13 @@ std::string PrivateListText(const std::vector<std::pair<Rin, std::string>>& rins
 class PersonPrivacy {
  public:
   PersonPrivacy(const LivingRule& rule, PrivateList list) : rule_(rule), list_(std::move(list)) {}
-  bool IsPrivate(Rin rin) const {
+  bool IsPrivate(Rin rin) const { return !Mark(rin).empty(); }
+  // Why a person is kept private: "private" when marked so, "living" by the
+  // rule; empty for a person the book shows in full.
+  std::string Mark(Rin rin) const {
     const std::optional<PrivacyMark> mark = list_.MarkOf(rin);
-    if (mark) return *mark == PrivacyMark::kPrivate;
-    return rule_.IsLiving(rin);
+    if (mark) return *mark == PrivacyMark::kPrivate ? "private" : "";
+    return rule_.IsLiving(rin) ? "living" : "";
   }
   const LivingRule& Rule() const { return rule_; }
   const PrivateList& List() const { return list_; }

@@ -246,7 +246,9 @@ void PersonSelectionDialog::ShowPerson() {
   firstName_.Show(person.givenNames.first);
   middle1_.Show(person.givenNames.middle1);
   middle2_.Show(person.givenNames.middle2);
-  birthDate_.setText(ScreenText(person.birthDate));
+  // A person the book keeps private is marked beside the date.
+  birthDate_.setText(ScreenText(person.birthDate) +
+                     (person.privacy.empty() ? "" : "  " + person.privacy));
   birthPlace_.setText(ScreenText(person.birthPlace));
   father_.setText(ScreenText(person.father));
   mother_.setText(ScreenText(person.mother));

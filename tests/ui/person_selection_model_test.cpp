@@ -120,6 +120,26 @@ TEST_F(PersonSelectionModelTest, SearchByNameIgnoresCaseAndAccents) {
   }
 }
 
+TEST_F(PersonSelectionModelTest, ListAndDisplayMarkThePersonsTheBookKeepsPrivate) {
+  WriteSettingsFor("3");
+  // Lives of 200 years make everyone living by the rule (Anna, born about
+  // 1850, and the others by her); the list marks Tom private and Sam public.
+  testing::SetSettingInFile(dir(), "LivingAgeLimit=", "200");
+  WriteBytes(data() / "family" / "Private.Ini", "4 private\n6 public\n");
+  ASSERT_TRUE(model.Load(dir()));
+  std::vector<std::string> marks;
+  for (const PersonListing& person : model.SearchByName("")) marks.push_back(person.privacy);
+  EXPECT_EQ(marks, (std::vector<std::string>{"living", "living", "living", "private", "living", ""}));
+  EXPECT_EQ(model.DisplayOf(3).privacy, "living");
+  EXPECT_EQ(model.DisplayOf(6).privacy, "");
+  EXPECT_EQ(ListingLine(model.SearchByName("tom")[0]), "    4  Tom Brown  (private)");
+
+  // With the rule's own lives of 110 years they are all dead.
+  testing::SetSettingInFile(dir(), "LivingAgeLimit=", "110");
+  ASSERT_TRUE(model.Load(dir()));
+  EXPECT_EQ(model.DisplayOf(3).privacy, "");
+}
+
 TEST_F(PersonSelectionModelTest, ChoosingAPersonNeedsOneMatch) {
   WriteSettingsFor("1");
   ASSERT_TRUE(model.Load(dir()));

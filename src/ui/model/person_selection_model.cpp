@@ -6,6 +6,8 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "output/clock.h"
+#include "settings/privacy_options.h"
 #include "settings/settings.h"
 #include "ui/model/section_values.h"
 #include "ui/model/set_paths_model.h"
@@ -58,6 +60,8 @@ std::vector<std::string> PersonSelectionModel::NoDataFilesLines(std::string_view
 }
 
 bool PersonSelectionModel::Load(const fs::path& dir) {
+  privacy_.reset();
+  livingRule_.reset();
   database_.Close();
   xrefs_.clear();
   recordNumberText_.clear();
@@ -101,6 +105,9 @@ bool PersonSelectionModel::Load(const fs::path& dir) {
   if (!FindFileNoCase(folder, kIndividualFile)) return false;
   database_.Open(folder, /*includeNotes=*/false);
   xrefs_ = ReadXrefs(folder);
+  const PrivacyOptions options = PrivacyOptions::Read(Settings(LoadSettingsText(dir)));
+  livingRule_ = std::make_unique<LivingRule>(database_, YearOf(CurrentTime()), options.thresholds);
+  privacy_ = std::make_unique<PersonPrivacy>(*livingRule_, PrivateList::Load(folder));
   return true;
 }
 
@@ -133,6 +140,7 @@ PersonDisplay PersonSelectionModel::DisplayOf(Rin rin) const {
   display.givenNames = SplitGivenNames(database_.AssembleGivenNames(person));
   display.birthDate = DecodeDate(person.BirthDate, ShortQualifierWords(), DialogMonthNames());
   display.birthPlace = database_.AssemblePlace(person.BirthPlace);
+  if (privacy_) display.privacy = privacy_->Mark(rin);
 
   if (person.ParentsMrin != 0) {
     const MarriageRecord parents = database_.ReadMarriage(person.ParentsMrin);
@@ -153,7 +161,11 @@ PersonDisplay PersonSelectionModel::DisplayOf(Rin rin) const {
 
 std::vector<PersonListing> PersonSelectionModel::SearchByName(std::string_view query) const {
   if (!database_.IsOpen()) return {};
-  return FindPersons(database_, xrefs_, query);
+  std::vector<PersonListing> found = FindPersons(database_, xrefs_, query);
+  if (privacy_) {
+    for (PersonListing& person : found) person.privacy = privacy_->Mark(person.rin);
+  }
+  return found;
 }
 
 Rin PersonSelectionModel::ChoosePerson(std::string_view choice) const {

@@ -4,6 +4,7 @@
 // [PersonSelection], and the saving of that section before a book run.
 #pragma once
 #include <array>
+#include <memory>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "database/family_database.h"
+#include "database/living.h"
 #include "database/person_finder.h"
+#include "database/private_list.h"
 #include "database/records.h"
 
 namespace kindrex::ui {
@@ -43,6 +46,7 @@ struct PersonDisplay {
   std::string birthPlace;
   std::string father, mother;  // "given surname-RIN", " " for a nameless parent
   std::array<std::string, 3> spouses;
+  std::string privacy;  // "living" or "private" for a person the book keeps private
 };
 
 class PersonSelectionModel {
@@ -107,6 +111,9 @@ class PersonSelectionModel {
   std::string recordNumberText_;
   std::string dataFolder_;
   FamilyDatabase database_;
+  // Who the book keeps private, by the rule of the settings and Private.Ini.
+  std::unique_ptr<LivingRule> livingRule_;
+  std::unique_ptr<PersonPrivacy> privacy_;
   std::vector<std::string> xrefs_;  // of an imported database, by RIN
 };
 

@@ -10,7 +10,10 @@
 #include "common/error.h"
 #include "ui/dialogs.h"
 #include "ui/modal_boxes.h"
+#include "database/private_list.h"
+#include "common/files.h"
 #include "ui/model/configuration_models.h"
+#include "ui/model/privacy_model.h"
 #include "ui/widgets.h"
 
 namespace kindrex::ui {
@@ -344,6 +347,101 @@ class PageFormatDialog : public FormDialog {
   TextBox indexHeader_{this};
 };
 
+// "OPTIONS - Privacy": what the book shows of the living, the thresholds of
+// the living rule, the age at death, and the list of persons marked private.
+class PrivacyDialog : public FormDialog {
+  using M = PrivacyModel;
+
+ public:
+  PrivacyDialog(finalcut::FWidget* parent, const fs::path& dir, const PrivacyModel& loaded)
+      : FormDialog("OPTIONS - Privacy", FSize{62, 15}, parent), model_(loaded), dir_(dir) {
+    mode_.SetGeometry(FPoint{1, 1}, FSize{22, 7});
+    rulesFrame_.setGeometry(FPoint{24, 1}, FSize{37, 7});
+    const std::pair<TextBox*, const char*> boxes[] = {{&livingYears_, "Longest &life:"},
+                                                      {&parentMin_, "&Youngest parent:"},
+                                                      {&parentMax_, "Oldest &parent:"},
+                                                      {&gap_, "Spouse, sibling &gap:"}};
+    int row = 2;
+    for (const auto& [box, label] : boxes) {
+      box->SetLabel(label);
+      box->setGeometry(FPoint{51, row++}, FSize{6, 1});
+    }
+    rulesFrame_.SetMembers({&livingYears_, &parentMin_, &parentMax_, &gap_});
+    Place(ageAtDeath_, FPoint{3, 9});
+    editList_.setGeometry(FPoint{30, 9}, FSize{24, 1});
+
+    mode_.Check(model_.mode);
+    mode_.OnChosen([this](int number) { model_.mode = static_cast<M::Mode>(number); });
+    livingYears_.SetFileText(model_.livingYears);
+    parentMin_.SetFileText(model_.parentAgeMin);
+    parentMax_.SetFileText(model_.parentAgeMax);
+    gap_.SetFileText(model_.partnerGap);
+    ageAtDeath_.SetValue(model_.ageAtDeath);
+    ageAtDeath_.addCallback("toggled", [this] { model_.ageAtDeath = ageAtDeath_.Value(); });
+    editList_.addCallback("clicked", [this] { EditList(); });
+
+    AddOkCancel([this] {
+      model_.livingYears = livingYears_.GetFileText();
+      model_.parentAgeMin = parentMin_.GetFileText();
+      model_.parentAgeMax = parentMax_.GetFileText();
+      model_.partnerGap = gap_.GetFileText();
+      if (const std::optional<std::string> problem = model_.Problem()) {
+        ShowMessage(this, "SETTINGS NOT SAVED", *problem);
+        BringBack(*this);
+        return false;
+      }
+      return SaveOrTell(*this, [&] { model_.Save(dir_); });
+    });
+  }
+
+ private:
+  // Opens Private.Ini of the data folder in the user's editor (written with
+  // its explaining lines when there is none yet), then checks what was written.
+  void EditList() {
+    std::optional<fs::path> list;
+    try {
+      list = M::PrivateListPath(dir_);
+      if (list && !fs::exists(*list)) {
+        WriteFileDurably(fs::path(*list) += ".new", *list, PrivateListText({}));
+      }
+    } catch (const KindrexError& error) {
+      ShowMessage(this, "PRIVATE LIST", error.what());
+      BringBack(*this);
+      return;
+    }
+    if (!list) {
+      ShowMessage(this, "PRIVATE LIST", "No data folder is selected: choose one with Set Paths.");
+    } else if (!EditInTerminal(this, *list)) {
+      ShowMessage(this, "PRIVATE LIST",
+                  "No editor could be started (set EDITOR); the list is " + list->string() + ".");
+    } else {
+      try {
+        PrivateList::Load(list->parent_path());
+      } catch (const KindrexError& error) {
+        ShowMessage(this, "PRIVATE LIST", error.what());
+      }
+    }
+    BringBack(*this);
+  }
+
+  PrivacyModel model_;
+  fs::path dir_;
+  Frame rulesFrame_{"Living Rule, in Years", this};
+  OptionGroup mode_{"Living Persons",
+                    this,
+                    {{"By &format", M::kByFormat},
+                     {"&All", M::kAll},
+                     {"&Names only", M::kNames},
+                     {"As Li&ving", M::kLiving},
+                     {"&Omit", M::kOmit}}};
+  TextBox livingYears_{this};
+  TextBox parentMin_{this};
+  TextBox parentMax_{this};
+  TextBox gap_{this};
+  CheckBox ageAtDeath_{"Age at &death", this};
+  finalcut::FButton editList_{"&Edit Private List...", this};
+};
+
 // Loads the model, then shows the dialog over it modally.
 template <typename Dialog, typename Model>
 void ShowDialog(finalcut::FWidget* parent, const fs::path& dir) {
@@ -365,6 +463,10 @@ void ShowPrintingConfiguration(finalcut::FWidget* parent, const fs::path& dir) {
 
 void ShowPageFormat(finalcut::FWidget* parent, const fs::path& dir) {
   ShowDialog<PageFormatDialog, PageFormatModel>(parent, dir);
+}
+
+void ShowPrivacy(finalcut::FWidget* parent, const fs::path& dir) {
+  ShowDialog<PrivacyDialog, PrivacyModel>(parent, dir);
 }
 
 }  // namespace kindrex::ui

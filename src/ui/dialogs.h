@@ -17,6 +17,13 @@ void ShowSetPaths(finalcut::FWidget* parent, const std::filesystem::path& dir);
 void ShowGeneralConfiguration(finalcut::FWidget* parent, const std::filesystem::path& dir);
 void ShowPrintingConfiguration(finalcut::FWidget* parent, const std::filesystem::path& dir);
 void ShowPageFormat(finalcut::FWidget* parent, const std::filesystem::path& dir);
+// "Pri&vacy...": what the book shows of the living.
+void ShowPrivacy(finalcut::FWidget* parent, const std::filesystem::path& dir);
+
+// Leaves the windows for the terminal, runs the user's editor ($VISUAL,
+// $EDITOR, else editor or vi) on `file` and waits for it, then paints the
+// windows again; false when no editor could be started.
+bool EditInTerminal(finalcut::FWidget* windows, const std::filesystem::path& file);
 
 // "&Generate Book" of person selection: runs the book with the status window
 // (and the wait window during set-up), stoppable with its Stop button;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "ui/dialogs.h"
@@ -83,9 +84,9 @@ void ClearScreenWhiteOnBlue() {
   PutCapability(finalcut::Termcap::t_clear_screen);
 }
 
-// Runs `shell` interactively and waits for it; false when it could not be
-// started.
-bool RunInteractive(const std::string& shell) {
+// Runs `program` (found on the PATH), with `argument` when there is one,
+// interactively and waits for it; false when it could not be started.
+bool RunInteractive(const std::string& program, const std::string& argument = {}) {
   // As system() does: while the shell runs, Ctrl-C and Ctrl-\ are its own.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -101,7 +102,11 @@ bool RunInteractive(const std::string& shell) {
     sigaction(SIGQUIT, &oldQuit, nullptr);
     signal(SIGINT, SIG_DFL);
     signal(SIGQUIT, SIG_DFL);
-    execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
+    if (argument.empty()) {
+      execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execlp(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   int status = 0;
@@ -115,6 +120,26 @@ bool RunInteractive(const std::string& shell) {
 }
 
 }  // namespace
+
+bool EditInTerminal(finalcut::FWidget* windows, const fs::path& file) {
+  std::vector<std::string> editors;
+  for (const char* name : {"VISUAL", "EDITOR"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') editors.emplace_back(value);
+  }
+  editors.insert(editors.end(), {"editor", "vi"});
+  bool started = false;
+  {
+    const PlainTerminal plain;
+    for (const std::string& editor : editors) {
+      if ((started = RunInteractive(editor, file.string()))) break;
+    }
+  }
+  finalcut::FVTerm::getFOutput()->clearTerm();
+  windows->redraw();
+  windows->putVTerm();
+  return started;
+}
 
 MainWindow::MainWindow(finalcut::FWidget* parent, fs::path dir,
                        std::optional<finalcut::FColor> background)
@@ -139,6 +164,7 @@ MainWindow::MainWindow(finalcut::FWidget* parent, fs::path dir,
   general_.addCallback("clicked", thenSummary(ShowGeneralConfiguration));
   printing_.addCallback("clicked", thenSummary(ShowPrintingConfiguration));
   pageFormat_.addCallback("clicked", thenSummary(ShowPageFormat));
+  privacy_.addCallback("clicked", thenSummary(ShowPrivacy));
   contents_.addCallback("clicked", [this] { ShowContents(); });
   search_.addCallback("clicked", [this] { ShowSearchHelp(); });
   howTo_.addCallback("clicked", [this] { ShowHowToUseHelp(); });

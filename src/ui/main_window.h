@@ -46,6 +46,7 @@ class MainWindow : public finalcut::FDialog {
   finalcut::FMenuItem general_{"&General Configuration...", &option_};
   finalcut::FMenuItem printing_{"&Printing Configuration...", &option_};
   finalcut::FMenuItem pageFormat_{"Page &Format...", &option_};
+  finalcut::FMenuItem privacy_{"Pri&vacy...", &option_};
 
   finalcut::FMenu help_{"&Help", &menuBar_};
   finalcut::FMenuItem contents_{"&Contents", &help_};

@@ -325,6 +325,20 @@ wait_for_setting "$demo" "AdultTypeSize=Courier 12cpi"
 wait_for_setting "$demo" "ChildTypeSize=Courier 17cpi"
 wait_for_setting "$demo" "PageSize=72"
 
+# --------------------------------------------------------------------- privacy
+send M-o
+wait_for "Privacy..."
+send v
+wait_for "OPTIONS - Privacy"
+focus M-o
+focus M-l
+send BSpace BSpace BSpace 9 5
+sleep 0.5
+send Enter
+wait_for -n "OPTIONS - Privacy"
+wait_for_setting "$demo" "LivingPersons=omit"
+wait_for_setting "$demo" "LivingAgeLimit=95"
+
 # ------------------------------------------------------------------- set paths
 # A folder typed into the box is added when it holds a family database, and
 # chosen; a folder without one is refused with a word. The folder box starts

@@ -265,9 +265,11 @@ void BookRun::KeepPartialBook() {
 
 std::string BookRun::OutcomeText(Result result) const {
   if (result == Result::kFinished) {
+    // The way of showing the living comes first, so that the sentence ends
+    // with where the book is, as every outcome does.
     const LivingMode living = Living();
-    return "The book is in " + destination_ +
-           (living == LivingMode::kAll ? "" : " (" + LivingModeText(living) + ")");
+    if (living == LivingMode::kAll) return "The book is in " + destination_;
+    return LivingModeText(living) + "; the book is in " + destination_;
   }
   if (printer_) return "Stopped: the pages written so far went to " + destination_;
   return "Stopped: the pages written so far are in " + destination_;

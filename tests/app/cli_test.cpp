@@ -128,7 +128,10 @@ TEST(CommandTest, DemoBookStartsWithTitlePageAndFirstGeneration) {
   // The way of showing the living, named on the command line, is told at the end.
   const Outcome names = RunKindrex("book --living names --dir " + demo.string());
   EXPECT_EQ(names.exitCode, 0) << names.output;
-  EXPECT_TRUE(names.output.ends_with(" (Living persons shown by name only)\n")) << names.output;
+  EXPECT_NE(names.output.find("Living persons shown by name only; the book is in " +
+                              (demo / "Printout.Rpt").string() + "\n"),
+            std::string::npos)
+      << names.output;
   EXPECT_NE(RunKindrex("book --living hidden --dir " + demo.string()).exitCode, 0);
 }
 

@@ -49,6 +49,8 @@ TEST(SplitOutcomeTest, SentenceAboveTheDestinationWhoseEndAlwaysShows) {
        20, "Stopped: the pages written so far are in", "…/book.pdf.part"},
       {"The book is in printer port LPT1 (/dev/lp0)", "printer port LPT1 (/dev/lp0)", 52,
        "The book is in", "printer port LPT1 (/dev/lp0)"},
+      {"Living persons shown by name only; the book is in /b/book.pdf", "/b/book.pdf", 52,
+       "Living persons shown by name only; the book is in", "/b/book.pdf"},
       {"Something else", "/b/x", 52, "Something else", ""},
   };
   for (const Case& c : cases) {

@@ -72,25 +72,7 @@ class TagList final : public finalcut::FListBox {
   // underlined.
   void drawBorder() override {
     finalcut::drawListBorder(this, finalcut::FRect{FPoint{1, 1}, getSize()});
-    const auto& theme = getColorTheme();
-    const finalcut::FColor background = getParentWidget()->getBackgroundColor();
-    FString text;
-    const std::size_t hotkey = finalcut::getHotkeyPos(title_, text);
-    print() << FPoint{2, 1};
-    setColor(isEnabled() ? theme->label_fg : theme->label_inactive_fg, background);
-    print(' ');
-    for (std::size_t i = 0; i < text.getLength(); ++i) {
-      if (i == hotkey && isEnabled()) {
-        setColor(theme->label_hotkey_fg, background);
-        setUnderline();
-        print(text[i]);
-        unsetUnderline();
-        setColor(theme->label_fg, background);
-      } else {
-        print(text[i]);
-      }
-    }
-    print(' ');
+    DrawTitle(*this, title_);
   }
   void onAccel(finalcut::FAccelEvent* event) override {
     if (!isEnabled()) return;

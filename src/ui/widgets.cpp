@@ -273,24 +273,29 @@ void Frame::draw() {
   finalcut::drawBorder(this, finalcut::FRect{FPoint{1, 1}, getSize()});
   if (title_.isEmpty()) return;
 
+  DrawTitle(*this, title_);
+}
+
+void DrawTitle(finalcut::FWidget& widget, const FString& title) {
+  const auto& theme = finalcut::FWidget::getColorTheme();
   FString text;
-  const std::size_t hotkey = finalcut::getHotkeyPos(title_, text);
-  const finalcut::FColor background = getParentWidget()->getBackgroundColor();
-  print() << FPoint{2, 1};
-  setColor(isEnabled() ? theme->label_fg : theme->label_inactive_fg, background);
-  print(' ');
+  const std::size_t hotkey = finalcut::getHotkeyPos(title, text);
+  const finalcut::FColor background = widget.getParentWidget()->getBackgroundColor();
+  widget.print() << FPoint{2, 1};
+  widget.setColor(widget.isEnabled() ? theme->label_fg : theme->label_inactive_fg, background);
+  widget.print(' ');
   for (std::size_t i = 0; i < text.getLength(); ++i) {
-    if (i == hotkey && isEnabled()) {
-      setColor(theme->label_hotkey_fg, background);
-      setUnderline();
-      print(text[i]);
-      unsetUnderline();
-      setColor(theme->label_fg, background);
+    if (i == hotkey && widget.isEnabled()) {
+      widget.setColor(theme->label_hotkey_fg, background);
+      widget.setUnderline();
+      widget.print(text[i]);
+      widget.unsetUnderline();
+      widget.setColor(theme->label_fg, background);
     } else {
-      print(text[i]);
+      widget.print(text[i]);
     }
   }
-  print(' ');
+  widget.print(' ');
 }
 
 finalcut::FWidget* Frame::FirstFocusable() const {

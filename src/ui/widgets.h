@@ -120,6 +120,10 @@ class DropList : public DropDownBox {
 // A frame with a title around controls that belong to the dialog itself:
 // it draws only its border, greys its title when disabled, and its access
 // key moves the focus to its first enabled control.
+// Draws `title` over the top line of `widget`'s border, from its third
+// column, between blanks, with the access key underlined.
+void DrawTitle(finalcut::FWidget& widget, const finalcut::FString& title);
+
 class Frame : public finalcut::FWidget {
  public:
   Frame(const finalcut::FString& title, finalcut::FWidget* parent);

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "common/text.h"
+
 namespace kindrex {
 namespace {
 // Ctrl-C, a closed terminal and a request to end (a system shutdown) all
@@ -43,9 +45,9 @@ ConsoleStatus::~ConsoleStatus() {
 }
 
 std::string ConsoleStatus::Elapsed() const {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::steady_clock::now() - started_)
-                           .count();
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_)
+          .count();
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
                 static_cast<long long>(seconds % 60));
@@ -84,6 +86,12 @@ void ConsoleStatus::Redraw() {
   std::fprintf(stderr, "\r\x1b[K%s", line.c_str());
   std::fflush(stderr);
   drawn_ = true;
+}
+
+void ConsoleStatus::Warn(std::string_view message) {
+  Finish();
+  std::fprintf(stderr, "kindrex: warning: %s\n", EscapeForTerminal(message).c_str());
+  Redraw();
 }
 
 void ConsoleStatus::Finish() {

@@ -16,6 +16,8 @@ class ConsoleStatus : public RunStatus {
   ~ConsoleStatus() override;
   void Show(std::string_view name, std::string_view value) override;
   bool StopRequested() override;
+  // A warning goes to standard error on a line of its own, even when quiet.
+  void Warn(std::string_view message) override;
   // The signal that asked the run to stop; 0 when none did.
   int StopSignal() const;
   // Ends the progress line.

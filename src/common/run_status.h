@@ -16,6 +16,9 @@ class RunStatus {
   virtual void ShowWaitWindow(bool shown) { (void)shown; }
   // Lets pending user-interface events through; true when Stop was pressed.
   virtual bool StopRequested() = 0;
+  // Tells the user of a condition that does not end the run (a damaged
+  // file, a setting replaced by its default); the run goes on.
+  virtual void Warn(std::string_view message) { (void)message; }
 };
 
 // A status that shows nothing and is never stopped.

@@ -31,6 +31,11 @@ void StatusBoard::Show(std::string_view name, std::string_view value) {
   }
 }
 
+void StatusBoard::Warn(std::string_view message) {
+  const std::lock_guard lock(mutex_);
+  warnings_.emplace_back(message);
+}
+
 void StatusBoard::ShowWaitWindow(bool shown) {
   const std::lock_guard lock(mutex_);
   waitWindow_ = shown;
@@ -48,7 +53,7 @@ bool StatusBoard::AskBackPages() {
 
 StatusBoard::Snapshot StatusBoard::Take() const {
   const std::lock_guard lock(mutex_);
-  return Snapshot{values_, waitWindow_, questionPending_ && !answer_.has_value()};
+  return Snapshot{values_, waitWindow_, questionPending_ && !answer_.has_value(), warnings_};
 }
 
 void StatusBoard::RequestStop() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/run_status.h"
 
@@ -23,6 +24,8 @@ class StatusBoard : public RunStatus {
   void Show(std::string_view name, std::string_view value) override;
   void ShowWaitWindow(bool shown) override;
   bool StopRequested() override { return stop_.load(); }
+  // Warnings are kept, in order, for the window to show.
+  void Warn(std::string_view message) override;
   // "PRINT OTHER PAGES": waits until the window answers; false (Cancel)
   // when Stop is or has been pressed.
   bool AskBackPages();
@@ -32,6 +35,7 @@ class StatusBoard : public RunStatus {
     std::map<std::string, std::string, std::less<>> values;  // by control name
     bool waitWindow = false;
     bool questionPending = false;
+    std::vector<std::string> warnings;
   };
   Snapshot Take() const;
   void RequestStop();
@@ -41,6 +45,7 @@ class StatusBoard : public RunStatus {
   mutable std::mutex mutex_;
   std::condition_variable answered_;
   std::map<std::string, std::string, std::less<>> values_;
+  std::vector<std::string> warnings_;
   bool waitWindow_ = false;
   bool questionPending_ = false;
   std::optional<bool> answer_;

@@ -225,6 +225,12 @@ void StatusWindow::RunEnded(BackgroundRun::Outcome outcome) {
   destination_.setText(Utf8Text(EscapeForTerminal(lines.destination)));
   outcome_.redraw();
   destination_.redraw();
+  // What the run noticed on its way (a damaged file, a setting it could not
+  // use) is told once it has ended, whatever the outcome.
+  if (!snapshot.warnings.empty()) {
+    ShowMessage(this, "BOOK WARNINGS", WarningsText(snapshot.warnings));
+    BringBack(*this);
+  }
 }
 
 void StatusWindow::ButtonClicked() {

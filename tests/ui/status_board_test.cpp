@@ -74,6 +74,19 @@ TEST(StatusBoardTest, KeepsTheLatestValueOfEachControl) {
   EXPECT_FALSE(snapshot.questionPending);
 }
 
+TEST(StatusBoardTest, KeepsEveryWarningInOrderForOneMessage) {
+  StatusBoard board;
+  for (int i = 1; i <= 10; ++i) board.Warn("Damage " + std::to_string(i));
+  const std::vector<std::string> warnings = board.Take().warnings;
+  ASSERT_EQ(warnings.size(), 10u);
+  EXPECT_EQ(warnings.front(), "Damage 1");
+  EXPECT_EQ(WarningsText({"One", "Two"}), "One\nTwo");
+  EXPECT_EQ(WarningsText(warnings, 8),
+            "Damage 1\nDamage 2\nDamage 3\nDamage 4\nDamage 5\nDamage 6\nDamage 7\nDamage 8\n"
+            "... and 2 more warnings.");
+  EXPECT_EQ(WarningsText(std::vector<std::string>(3, "W"), 2), "W\nW\n... and 1 more warning.");
+}
+
 TEST(StatusBoardTest, BackPagesQuestionWaitsForTheAnswer) {
   for (bool answer : {true, false}) {
     StatusBoard board;

@@ -21,6 +21,19 @@ OutcomeLines SplitOutcome(std::string_view outcome, std::string_view destination
   return lines;
 }
 
+std::string WarningsText(const std::vector<std::string>& warnings, std::size_t most) {
+  std::string text;
+  for (std::size_t i = 0; i < warnings.size() && i < most; ++i) {
+    text += (text.empty() ? "" : "\n") + warnings[i];
+  }
+  if (warnings.size() > most) {
+    const std::size_t more = warnings.size() - most;
+    text +=
+        "\n... and " + std::to_string(more) + (more == 1 ? " more warning." : " more warnings.");
+  }
+  return text;
+}
+
 void StatusBoard::Show(std::string_view name, std::string_view value) {
   const std::lock_guard lock(mutex_);
   auto found = values_.find(name);

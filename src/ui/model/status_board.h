@@ -65,6 +65,10 @@ struct OutcomeLines {
 OutcomeLines SplitOutcome(std::string_view outcome, std::string_view destination,
                           std::size_t columns);
 
+// The warnings of a run as one message: each on a line of its own, at most
+// `most` of them, then how many more there were.
+std::string WarningsText(const std::vector<std::string>& warnings, std::size_t most = 8);
+
 // One job on a thread of its own, with its outcome kept for the thread that
 // started it. The job returns true when it finished and false when it was
 // stopped; a KindrexError it throws becomes the failure message.

@@ -75,6 +75,7 @@ void BookRun::ResetWorkingFiles(bool finalCleanup) {
     std::unique_ptr<ByteSink> output = std::move(bookOutput_);
     output->Close();
   }
+  PassOnDatabaseWarnings();
   database_.Close();
   RemoveIfExists(InDir(kEndOfLineFileName));
 }
@@ -126,6 +127,7 @@ void BookRun::SetUp() {
   entries_->ShowAgeAtDeath(ageAtDeath_);
   walker_ = std::make_unique<GenerationWalker>(book_, *words_, *document_, status_, *entries_);
   walker_->PlanSections(database_, dir_, selected);
+  PassOnDatabaseWarnings();
 }
 
 Rin BookRun::SelectedRin() const {
@@ -273,6 +275,10 @@ std::string BookRun::OutcomeText(Result result) const {
   }
   if (printer_) return "Stopped: the pages written so far went to " + destination_;
   return "Stopped: the pages written so far are in " + destination_;
+}
+
+void BookRun::PassOnDatabaseWarnings() {
+  for (const std::string& warning : database_.TakeWarnings()) status_.Warn(warning);
 }
 
 void BookRun::CloseBookOutput() {

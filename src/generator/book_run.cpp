@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "document/control_free_document.h"
 #include "generator/protected_files.h"
 #include "output/clock.h"
 
@@ -118,6 +119,8 @@ void BookRun::SetUp() {
                          book_.firstPageNumber, options_.paper};
   document_ = documentMaker_ ? documentMaker_(settings_, status_, target)
                              : MakeBookDocument(format_, settings_, status_, target);
+  // The text of the data reaches the renderer without bytes a printer obeys.
+  document_ = std::make_unique<ControlFreeDocument>(std::move(document_));
   // The document gives every mention its page as it stores it.
   index_ = std::make_unique<BookIndex>(status_, [] { return 0; });
   numbering_ = std::make_unique<Numbering>(book_.numbering, book_.startingNumber,

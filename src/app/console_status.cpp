@@ -25,6 +25,10 @@ std::string Printable(std::string_view text) {
 }
 }  // namespace
 
+void PrintWarning(std::string_view message) {
+  std::fprintf(stderr, "kindrex: warning: %s\n", EscapeForTerminal(message).c_str());
+}
+
 ConsoleStatus::ConsoleStatus(bool quiet)
     : quiet_(quiet),
       terminal_(::isatty(STDERR_FILENO) != 0),
@@ -90,7 +94,7 @@ void ConsoleStatus::Redraw() {
 
 void ConsoleStatus::Warn(std::string_view message) {
   Finish();
-  std::fprintf(stderr, "kindrex: warning: %s\n", EscapeForTerminal(message).c_str());
+  PrintWarning(message);
   Redraw();
 }
 

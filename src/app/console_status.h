@@ -10,6 +10,9 @@
 
 namespace kindrex {
 
+// Writes "kindrex: warning: " and `message` on a line of standard error.
+void PrintWarning(std::string_view message);
+
 class ConsoleStatus : public RunStatus {
  public:
   explicit ConsoleStatus(bool quiet);

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/console_status.h"
 #include "common/cp437.h"
 #include "common/error.h"
 #include "common/files.h"
@@ -38,6 +39,7 @@ int RunPersons(const fs::path& dir, const std::vector<std::string>& words) {
   std::string query;
   for (const std::string& word : words) query += AsCodePage(word) + " ";
   std::vector<PersonListing> persons;
+  std::vector<std::string> warnings;
   if (FindFileNoCase(dir, kIndividualFile)) {  // a database folder itself
     FamilyDatabase database;
     database.Open(dir, false);
@@ -46,15 +48,20 @@ int RunPersons(const fs::path& dir, const std::vector<std::string>& words) {
     const LivingRule rule(database, YearOf(CurrentTime()));
     const PersonPrivacy privacy(rule, PrivateList::Load(dir));
     for (PersonListing& person : persons) person.privacy = privacy.Mark(person.rin);
+    warnings = database.TakeWarnings();
   } else {
     ui::PersonSelectionModel model;
     LoadSelection(dir, model);
     persons = model.SearchByName(query);
+    warnings = model.TakeDatabaseWarnings();
   }
   for (const PersonListing& person : persons) {
     // Code page 437 shown as UTF-8: control bytes become their glyphs.
     std::cout << Cp437ToUtf8(ListingLine(person)) << "\n";
   }
+  // The list goes out whole first; the damage met while reading it follows.
+  std::cout.flush();
+  for (const std::string& warning : warnings) PrintWarning(warning);
   return 0;
 }
 

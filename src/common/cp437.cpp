@@ -2,7 +2,9 @@
 #include "common/cp437.h"
 
 #include <array>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace kindrex {
 namespace {
@@ -41,19 +43,33 @@ constexpr std::array<char32_t, 128> kHigh = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
 
-// The byte of each code point above 127 that the code page holds.
+// The graphic forms of bytes 1 to 31 and 127 in printable ASCII: those bytes
+// are printer commands, so the forms never become them.
+constexpr std::array<std::pair<char32_t, std::string_view>, 32> kControlGlyphPlainForms = {{
+    {U'\u263A', ":)"},   {U'\u263B', ":)"}, {U'\u2665', "*"},   {U'\u2666', "*"},
+    {U'\u2663', "*"},    {U'\u2660', "*"},  {U'\u2022', "*"},   {U'\u25D8', "*"},
+    {U'\u25CB', "o"},    {U'\u25D9', "*"},  {U'\u2642', "(m)"}, {U'\u2640', "(f)"},
+    {U'\u266A', "*"},    {U'\u266B', "*"},  {U'\u263C', "*"},   {U'\u25BA', ">"},
+    {U'\u25C4', "<"},    {U'\u2195', "|"},  {U'\u203C', "!!"},  {U'\u00B6', "Par."},
+    {U'\u00A7', "Sec."}, {U'\u25AC', "-"},  {U'\u21A8', "|"},   {U'\u2191', "^"},
+    {U'\u2193', "v"},    {U'\u2192', "->"}, {U'\u2190', "<-"},  {U'\u221F', "L"},
+    {U'\u2194', "<->"},  {U'\u25B2', "^"},  {U'\u25BC', "v"},   {U'\u2302', "^"},
+}};
+
+// The byte of each code point that the code page holds above 127.
 const std::unordered_map<char32_t, unsigned char>& HighBytes() {
   static const std::unordered_map<char32_t, unsigned char> kMap = [] {
     std::unordered_map<char32_t, unsigned char> map;
     for (unsigned i = 0; i < kHigh.size(); ++i) {
       map.emplace(kHigh[i], static_cast<unsigned char>(128 + i));
     }
-    for (unsigned i = 1; i < kLow.size(); ++i) map.emplace(kLow[i], static_cast<unsigned char>(i));
-    map.emplace(U'\u2302', static_cast<unsigned char>(127));
     return map;
   }();
   return kMap;
 }
+
+// C0 (tab and line ends included), DEL and C1.
+bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -142,17 +158,30 @@ std::string EncodeUtf8(std::u32string_view text) {
   return out;
 }
 
+std::string_view ControlGlyphPlainForm(char32_t c) {
+  for (const auto& [glyph, plain] : kControlGlyphPlainForms) {
+    if (glyph == c) return plain;
+  }
+  return {};
+}
+
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char32_t c : DecodeUtf8(text)) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
+    if (c == U'\t' || c == U'\n' || c == U'\r') {
+      out += ' ';
+    } else if (IsControlCharacter(c)) {
       continue;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (const std::string_view plain = ControlGlyphPlainForm(c); !plain.empty()) {
+      out += plain;
+    } else {
+      const auto& map = HighBytes();
+      const auto found = map.find(c);
+      out += found == map.end() ? '?' : static_cast<char>(found->second);
     }
-    const auto& map = HighBytes();
-    const auto found = map.find(c);
-    out += found == map.end() ? '?' : static_cast<char>(found->second);
   }
   return out;
 }

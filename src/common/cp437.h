@@ -14,10 +14,20 @@ char32_t Cp437CodePoint(unsigned char byte);
 // Code page 437 text as UTF-8, byte by byte through Cp437CodePoint.
 std::string Cp437ToUtf8(std::string_view text);
 
-// UTF-8 text as code page 437: every character that the code page holds
-// becomes its byte (ASCII stays as it is, control characters included);
-// any other character, and any malformed UTF-8 sequence, becomes '?'.
+// UTF-8 text as code page 437, for text that is data (names, places, notes,
+// tags, the values of the settings): printable ASCII stays as it is, and a
+// character that the code page holds above 127 becomes its byte. The result
+// never holds a byte below 32 or 127, which a printer takes as a command:
+// tabs and line ends become blanks, the other control characters (C0, DEL,
+// C1) are left out, and the graphic forms that the code page shows for
+// bytes 1 to 31 and 127 become their plain forms (ControlGlyphPlainForm). Any
+// other character, and any malformed UTF-8 sequence, becomes '?'.
 std::string Utf8ToCp437(std::string_view text);
+
+// The plain form in printable ASCII of a character that code page 437 shows
+// only at a control byte (1 to 31, 127): "(f)" for the female sign, "<-" for
+// the left arrow, "*" for a bullet ... Empty for any other character.
+std::string_view ControlGlyphPlainForm(char32_t c);
 
 // Decoding and encoding of UTF-8 for the terminal side. A malformed sequence
 // decodes to U+FFFD, one per offending byte.

@@ -121,6 +121,19 @@ std::string EscapeForTerminal(std::string_view text) {
   return out;
 }
 
+bool IsControlByte(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
+
+std::string WithoutControlBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (!IsControlByte(static_cast<unsigned char>(c))) out += c;
+  }
+  return out;
+}
+
 unsigned char UpperCodePage(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   switch (c) {

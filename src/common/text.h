@@ -29,6 +29,13 @@ std::vector<std::string> TextLines(std::string_view text);
 // Valid UTF-8 and line ends (LF, CR LF) are kept.
 std::string EscapeForTerminal(std::string_view text);
 
+// A byte of code page 437 text that a printer takes as a command and that
+// no text of the data may carry to a book: below 32, other than tab, line
+// feed and carriage return, and 127 (DEL).
+bool IsControlByte(unsigned char c);
+// `text` without its control bytes.
+std::string WithoutControlBytes(std::string_view text);
+
 // The capital of one byte of the PC code page: a to z, and the accented
 // small letters; those without a capital of their own in the code page
 // become the plain capital letter.

@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -37,6 +38,12 @@ FileStamp StampOf(const struct stat& info) {
                    static_cast<std::int64_t>(info.st_size),
                    static_cast<std::int64_t>(info.st_mtim.tv_sec),
                    static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+// The beginning of every warning of damage: which file of which folder.
+std::string DamagedFileText(const std::filesystem::path& path) {
+  return "The family database file " + path.filename().string() + " in " +
+         path.parent_path().string() + " is damaged: ";
 }
 
 }  // namespace
@@ -83,12 +90,13 @@ void FamilyDatabase::Open(const std::filesystem::path& folder, bool includeNotes
     File* file;
     std::string_view name;
     std::size_t recordLength;
+    std::string_view referenceName;
   };
   const Wanted wanted[] = {
-      {&individuals_, kIndividualFile, kIndividualLength},
-      {&marriages_, kMarriageFile, kMarriageLength},
-      {&names_, kNameFile, kNameLength},
-      {&notes_, kNoteFile, kNoteLength},
+      {&individuals_, kIndividualFile, kIndividualLength, "RIN"},
+      {&marriages_, kMarriageFile, kMarriageLength, "MRIN"},
+      {&names_, kNameFile, kNameLength, "name"},
+      {&notes_, kNoteFile, kNoteLength, "note"},
   };
   try {
     for (const Wanted& w : wanted) {
@@ -106,6 +114,7 @@ void FamilyDatabase::Open(const std::filesystem::path& folder, bool includeNotes
       w.file->fd = fd;
       w.file->path = *path;
       w.file->recordLength = w.recordLength;
+      w.file->referenceName = w.referenceName;
       struct stat info {};
       if (::fstat(fd, &info) != 0) {
         throw KindrexError("Cannot read the family database file " + path->string() + ": " +
@@ -114,6 +123,12 @@ void FamilyDatabase::Open(const std::filesystem::path& folder, bool includeNotes
       w.file->opened = StampOf(info);
       // A partial record at the end of the file is not counted.
       w.file->records = static_cast<std::uint64_t>(info.st_size) / w.recordLength;
+      if (const auto leftOver = static_cast<std::uint64_t>(info.st_size) % w.recordLength) {
+        warnings_.push_back(DamagedFileText(*path) + "it is not a whole number of " +
+                            std::to_string(w.recordLength) + "-byte records; the last " +
+                            std::to_string(leftOver) + (leftOver == 1 ? " byte is" : " bytes are") +
+                            " left over and not read.");
+      }
     }
   } catch (...) {
     Close();
@@ -126,7 +141,25 @@ void FamilyDatabase::Close() {
     if (file->fd >= 0) ::close(file->fd);
     *file = File{};
   }
+  warnings_.clear();
   callsSinceChangeCheck_ = 0;
+}
+
+std::vector<std::string> FamilyDatabase::TakeWarnings() { return std::exchange(warnings_, {}); }
+
+bool FamilyDatabase::InFile(File& file, std::uint32_t ref) const {
+  if (ref < file.records) return true;
+  if (file.fd >= 0 && ref != 0 && !file.pastEndTold) {
+    file.pastEndTold = true;
+    const std::string name(file.referenceName);
+    const std::string last = file.records > 1
+                                 ? "its last is " + name + " " + std::to_string(file.records - 1)
+                                 : "it holds none";
+    warnings_.push_back(DamagedFileText(file.path) + "a link leads to " + name + " " +
+                        std::to_string(ref) + ", past its end (" + last +
+                        "); such links are left out.");
+  }
+  return false;
 }
 
 void FamilyDatabase::CheckUnchanged() const {
@@ -195,7 +228,7 @@ const char* FamilyDatabase::Block(File& file, std::uint64_t block) const {
 
 bool FamilyDatabase::ReadRecord(File& file, std::uint32_t ref, char* out) const {
   std::memset(out, 0, file.recordLength);
-  if (file.fd < 0 || ref >= file.records) return false;
+  if (file.fd < 0 || !InFile(file, ref)) return false;
   std::uint64_t offset = static_cast<std::uint64_t>(ref) * file.recordLength;
   std::size_t done = 0;
   while (done < file.recordLength) {
@@ -270,7 +303,7 @@ std::vector<Rin> FamilyDatabase::ChildrenOf(const MarriageRecord& marriage) cons
   std::vector<Rin> children;
   VisitedRefs visited;
   for (Rin rin = marriage.FirstChildRin;
-       rin != 0 && rin < individuals_.records && visited.FirstVisit(rin);
+       rin != 0 && InFile(individuals_, rin) && visited.FirstVisit(rin);
        rin = ReadIndividual(rin).NextSiblingRin) {
     children.push_back(rin);
   }
@@ -282,7 +315,7 @@ std::vector<Mrin> FamilyDatabase::MarriagesOf(const IndividualRecord& person,
   std::vector<Mrin> marriages;
   VisitedRefs visited;
   for (Mrin mrin = person.FirstMarriageMrin;
-       mrin != 0 && mrin < marriages_.records && visited.FirstVisit(mrin);) {
+       mrin != 0 && InFile(marriages_, mrin) && visited.FirstVisit(mrin);) {
     marriages.push_back(mrin);
     const MarriageRecord marriage = ReadMarriage(mrin);
     mrin = asHusband ? marriage.HusbandNextMrin : marriage.WifeNextMrin;
@@ -294,7 +327,7 @@ std::vector<NoteRecord> FamilyDatabase::NoteBlocks(const IndividualRecord& perso
   std::vector<NoteRecord> blocks;
   VisitedRefs visited;
   for (NoteRef ref = person.FirstNoteRef;
-       ref != 0 && ref < notes_.records && visited.FirstVisit(ref);) {
+       ref != 0 && InFile(notes_, ref) && visited.FirstVisit(ref);) {
     blocks.push_back(ReadNoteBlock(ref));
     ref = blocks.back().NextNoteRef;
   }

@@ -4,7 +4,7 @@
 // Every read returns a record by value. A reference past the end of its file
 // (a damaged database) reads as an all-zero record, so any list walked
 // through it ends there; the walking helpers also end a chain that comes back
-// on itself.
+// on itself. The damage met on the way is kept as warnings for the user.
 #pragma once
 #include <array>
 #include <filesystem>
@@ -72,6 +72,13 @@ class FamilyDatabase {
   void CheckUnchangedNowAndThen() const;
   static constexpr unsigned kChangeCheckInterval = 64;
 
+  // What is wrong with the files, one message for each damage met since the
+  // database was opened and not yet taken, each naming its file: a file
+  // that is not a whole number of records (found at Open), and a reference
+  // past the end of a file (found by the reads, told once per file however
+  // often it is read). Taking them empties the list.
+  std::vector<std::string> TakeWarnings();
+
   // The number of individuals: records of Indiv2.Dat less one.
   unsigned IndividualCount() const;
   // True when `rin` designates a record of Indiv2.Dat (1 to IndividualCount()).
@@ -110,16 +117,22 @@ class FamilyDatabase {
     std::filesystem::path path;
     FileStamp opened;
     std::size_t recordLength = 0;
+    std::string_view referenceName;  // what a reference to the file is called: "RIN" ...
     std::uint64_t records = 0;  // records in the file, record 1 included
+    bool pastEndTold = false;   // a reference past the end has been warned of
     std::vector<char> cache;            // kCacheSlots blocks
     std::vector<std::int64_t> cached;   // the block held by each slot, -1 none
   };
+  // True when `ref` designates a record of `file`; a reference past the end
+  // other than 0 is damage, warned of once per file.
+  bool InFile(File& file, std::uint32_t ref) const;
   // Reads record `ref` + 1 into `out`; false (and `out` zeroed) when past the end.
   bool ReadRecord(File& file, std::uint32_t ref, char* out) const;
   // The cached copy of block `block` of the file, or nullptr when it cannot be read.
   const char* Block(File& file, std::uint64_t block) const;
 
   mutable File individuals_, marriages_, names_, notes_;
+  mutable std::vector<std::string> warnings_;
   mutable unsigned callsSinceChangeCheck_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "document/control_free_document.h"
 #include "generator/protected_files.h"
 #include "output/clock.h"
 
@@ -75,6 +76,7 @@ void BookRun::ResetWorkingFiles(bool finalCleanup) {
     std::unique_ptr<ByteSink> output = std::move(bookOutput_);
     output->Close();
   }
+  PassOnDatabaseWarnings();
   database_.Close();
   RemoveIfExists(InDir(kEndOfLineFileName));
 }
@@ -117,6 +119,8 @@ void BookRun::SetUp() {
                          book_.firstPageNumber, options_.paper};
   document_ = documentMaker_ ? documentMaker_(settings_, status_, target)
                              : MakeBookDocument(format_, settings_, status_, target);
+  // The text of the data reaches the renderer without bytes a printer obeys.
+  document_ = std::make_unique<ControlFreeDocument>(std::move(document_));
   // The document gives every mention its page as it stores it.
   index_ = std::make_unique<BookIndex>(status_, [] { return 0; });
   numbering_ = std::make_unique<Numbering>(book_.numbering, book_.startingNumber,
@@ -126,6 +130,7 @@ void BookRun::SetUp() {
   entries_->ShowAgeAtDeath(ageAtDeath_);
   walker_ = std::make_unique<GenerationWalker>(book_, *words_, *document_, status_, *entries_);
   walker_->PlanSections(database_, dir_, selected);
+  PassOnDatabaseWarnings();
 }
 
 Rin BookRun::SelectedRin() const {
@@ -273,6 +278,10 @@ std::string BookRun::OutcomeText(Result result) const {
   }
   if (printer_) return "Stopped: the pages written so far went to " + destination_;
   return "Stopped: the pages written so far are in " + destination_;
+}
+
+void BookRun::PassOnDatabaseWarnings() {
+  for (const std::string& warning : database_.TakeWarnings()) status_.Warn(warning);
 }
 
 void BookRun::CloseBookOutput() {

@@ -87,6 +87,8 @@ class BookRun {
   Result WriteSection(std::size_t sectionPosition);
   void WriteIntroductoryText();
   void CloseBookOutput();
+  // Tells the status of the damage found in the database since the last call.
+  void PassOnDatabaseWarnings();
   std::filesystem::path InDir(std::string_view name) const;
 
   std::filesystem::path dir_;

@@ -14,6 +14,7 @@
 
 #include "common/text.h"
 #include "database/database_writer.h"
+#include "settings/setup.h"
 #include "test_support.h"
 #include "ui/model/help_pages.h"
 
@@ -338,6 +339,35 @@ TEST(CommandTest, ChoosingTheStartingPersonByName) {
               std::string::npos);
     EXPECT_NE(ReadBytes(dir.path() / "Printout.Rpt").find("Anna M\x81ller"), std::string::npos);
   }
+}
+
+// A damaged database: `kindrex persons` and `kindrex book` warn on standard
+// error, naming the file, and still do their work.
+TEST(CommandTest, DamagedDatabaseIsWarnedOfAndStillUsed) {
+  TempDir dir;
+  DatabaseWriter db;
+  PersonSpec john = testing::Person("John", "Smith");
+  john.deathDate = MakeDate(1900);
+  db.AddPerson(john);
+  db.Write(dir.path() / "db");
+  testing::WriteBytes(dir.path() / "db" / "Name2.Dat",
+                      ReadBytes(dir.path() / "db" / "Name2.Dat") + "cut");
+  WriteSetupFiles(dir.path(), dir.path() / "db");
+  SetSettingInFile(dir.path(), "RecordNumber=", "1");
+  const auto warning = [](const std::string& folder) {
+    return "kindrex: warning: The family database file Name2.Dat in " + folder +
+           " is damaged: it is not a whole number of 21-byte records; the last 3 bytes are left "
+           "over and not read.\n";
+  };
+  const std::string settingsFolder = (dir.path() / "db").string();
+  EXPECT_EQ(RunKindrexIn(dir.path(), "persons").output,
+            "    1  John Smith  -1900\n" + warning(settingsFolder));
+  EXPECT_EQ(RunKindrexIn(dir.path(), "persons --dir db").output,
+            "    1  John Smith  -1900\n" + warning("db"));
+  const Outcome book = RunKindrexIn(dir.path(), "book --quiet");
+  EXPECT_EQ(book.exitCode, 0);
+  EXPECT_EQ(book.output, warning(settingsFolder));
+  EXPECT_NE(ReadBytes(dir.path() / "Printout.Rpt").find("John Smith"), std::string::npos);
 }
 
 }  // namespace

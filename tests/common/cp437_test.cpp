@@ -30,18 +30,55 @@ TEST(Cp437Test, TableRowsGiveTheirUtf8) {
   EXPECT_EQ(Cp437ToUtf8("M\x81ller, Jos\x82"), "M\u00FCller, Jos\u00E9");
 }
 
-TEST(Cp437Test, EveryByteHasItsOwnCharacterAndComesBack) {
+TEST(Cp437Test, EveryByteHasItsOwnCharacterAndThePrintableOnesComeBack) {
   std::set<char32_t> seen;
-  std::string all;
+  std::string printable;
   for (int b = 1; b < 256; ++b) {
     seen.insert(Cp437CodePoint(static_cast<unsigned char>(b)));
-    all += static_cast<char>(b);
+    if (b >= 32 && b != 127) printable += static_cast<char>(b);
   }
   EXPECT_EQ(seen.size(), 255u);  // byte 0 shares the blank with byte 32
+  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(printable)), printable);
+  EXPECT_EQ(DecodeUtf8(Cp437ToUtf8(printable)).size(), printable.size());
+}
 
-  // The graphic forms of bytes 1 to 31 go back to those bytes.
-  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);
-  EXPECT_EQ(DecodeUtf8(Cp437ToUtf8(all)).size(), all.size());
+// Bytes 1 to 31 and 127 are printer commands (escape, form feed ...): the
+// graphic forms the screen shows for them come back as plain text, and no
+// character at all becomes such a byte.
+TEST(Cp437Test, NoCharacterBecomesAControlByte) {
+  for (int b = 1; b < 256; ++b) {
+    if (b >= 32 && b != 127) continue;
+    const char32_t glyph = Cp437CodePoint(static_cast<unsigned char>(b));
+    const std::string plain = Utf8ToCp437(EncodeUtf8(std::u32string(1, glyph)));
+    EXPECT_FALSE(plain.empty()) << "byte " << b;
+    EXPECT_EQ(plain, ControlGlyphPlainForm(glyph)) << "byte " << b;
+  }
+  for (char32_t c = 0; c < 0x3000; ++c) {
+    for (const char byte : Utf8ToCp437(EncodeUtf8(std::u32string(1, c)))) {
+      const auto value = static_cast<unsigned char>(byte);
+      ASSERT_TRUE(value >= 32 && value != 127) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
+}
+
+TEST(Cp437Test, ControlCharactersAndTheirGlyphsInUtf8) {
+  struct Row {
+    std::string utf8;
+    std::string cp437;
+  };
+  const std::vector<Row> rows = {
+      {"Anna \u2640", "Anna (f)"},                         // female sign, drawn at 0x0C (form feed)
+      {"\u2642 John", "(m) John"},                         // male sign, 0x0B
+      {"\u2190 back \u2192", "<- back ->"},                // arrows, 0x1B (escape) and 0x1A
+      {"\u263A\u2022\u2302\u00A7\u00B6", ":)*^Sec.Par."},  // 0x01, 0x07, 0x7F, 0x15, 0x14
+      {"\x1B[1mBold\x1B[0m", "[1mBold[0m"},                // escape left out
+      {"a\fb\177c", "abc"},                                // form feed, DEL
+      {std::string("x\0y", 3), "xy"},                      // NUL
+      {"\u0085next\u009B1m", "next1m"},         // C1: next line, control sequence introducer
+      {"Tag\tX", "Tag X"},                      // a tab is a blank
+      {"one\r\ntwo\nthree", "one  two three"},  // and so are line ends
+  };
+  for (const Row& row : rows) EXPECT_EQ(Utf8ToCp437(row.utf8), row.cp437) << row.utf8;
 }
 
 TEST(Cp437Test, Utf8WithoutAByteInTheCodePageBecomesAQuestionMark) {
@@ -50,7 +87,6 @@ TEST(Cp437Test, Utf8WithoutAByteInTheCodePageBecomesAQuestionMark) {
     std::string cp437;
   };
   const std::vector<Row> rows = {
-      {"Tag\tX", "Tag\tX"},                     // ASCII, control characters too
       {"\u00E9t\u00E9", "\x82t\x82"},           // in the code page
       {"\u0160imon", "?imon"},                  // S caron: not in the code page
       {"\U0001F600!", "?!"},                    // outside the basic plane

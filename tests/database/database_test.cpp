@@ -497,15 +497,20 @@ TEST(DamagedDatabaseTest, BrokenOrCircularChainsEndTheWalk) {
     std::function<void(Family&)> damage;
     Walk walk;
     std::function<std::vector<unsigned>(const Family&)> expected;
+    // The file whose link leads past its end, and what its warning says of it.
+    std::string file = {};
+    std::string told = {};
   };
   const std::vector<Row> rows = {
       {"sibling past the end",
        [](Family& f) { f.writer.Individual(f.child2).NextSiblingRin = 999; }, children,
        [](const Family& f) {
          return std::vector<unsigned>{f.child1, f.child2};
-       }},
+       },
+       "Indiv2.Dat", "a link leads to RIN 999, past its end (its last is RIN 8)"},
       {"first child past the end", [](Family& f) { f.writer.Marriage(f.first).FirstChildRin = 9; },
-       children, [](const Family&) { return std::vector<unsigned>{}; }},
+       children, [](const Family&) { return std::vector<unsigned>{}; }, "Indiv2.Dat",
+       "a link leads to RIN 9, past its end (its last is RIN 8)"},
       {"siblings in a circle",
        [](Family& f) { f.writer.Individual(f.child3).NextSiblingRin = f.child1; }, children,
        [](const Family& f) {
@@ -523,14 +528,16 @@ TEST(DamagedDatabaseTest, BrokenOrCircularChainsEndTheWalk) {
        [](Family& f) { f.writer.Marriage(f.annAndBob).WifeNextMrin = 0xFFFF; }, annsMarriages,
        [](const Family& f) {
          return std::vector<unsigned>{f.second, f.annAndBob};
-       }},
+       },
+       "Marr2.Dat", "a link leads to MRIN 65535, past its end (its last is MRIN 5)"},
       {"wife's marriage pointing at itself",
        [](Family& f) { f.writer.Marriage(f.second).WifeNextMrin = f.second; }, annsMarriages,
        [](const Family& f) { return std::vector<unsigned>{f.second}; }},
       {"notes in a circle", [](Family& f) { f.writer.Note(2).NextNoteRef = 1; }, noteCount,
        [](const Family&) { return std::vector<unsigned>{2}; }},
       {"next note past the end", [](Family& f) { f.writer.Note(1).NextNoteRef = 40; }, noteCount,
-       [](const Family&) { return std::vector<unsigned>{1}; }},
+       [](const Family&) { return std::vector<unsigned>{1}; }, "Notes2.Dat",
+       "a link leads to note 40, past its end (its last is note 2)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -541,7 +548,60 @@ TEST(DamagedDatabaseTest, BrokenOrCircularChainsEndTheWalk) {
     FamilyDatabase db;
     db.Open(folder.path());
     EXPECT_EQ(row.walk(db, f), row.expected(f));
+    // A link past the end is damage that the user is told of; a circle is not.
+    std::vector<std::string> warnings;
+    if (!row.file.empty()) {
+      warnings.push_back("The family database file " + row.file + " in " + folder.path().string() +
+                         " is damaged: " + row.told + "; such links are left out.");
+    }
+    EXPECT_EQ(db.TakeWarnings(), warnings);
   }
+}
+
+// Each damage is told once, naming its file, however often it is met; the
+// warnings of an opening are taken once.
+TEST(DamagedDatabaseTest, DamageIsToldOncePerFileNamingIt) {
+  TempFolder folder;
+  Family f;
+  f.writer.Write(folder.path());
+  std::ofstream(folder.path() / kNameFile, std::ios::binary | std::ios::app) << "partial";
+  const std::string damaged = " in " + folder.path().string() + " is damaged: ";
+  FamilyDatabase db;
+  db.Open(folder.path());
+  EXPECT_EQ(db.TakeWarnings(),
+            std::vector<std::string>{"The family database file Name2.Dat" + damaged +
+                                     "it is not a whole number of 21-byte records; the last 7 "
+                                     "bytes are left over and not read."});
+  const std::string lastName = std::to_string(f.writer.NameCount());
+  for (int i = 0; i < 3; ++i) {
+    db.ReadIndividual(0xFFFF);
+    db.ReadMarriage(6);
+    db.ReadNameText(5000);
+    db.ReadNoteBlock(3);
+    db.ReadIndividual(9);
+  }
+  EXPECT_EQ(
+      db.TakeWarnings(),
+      (std::vector<std::string>{
+          "The family database file Indiv2.Dat" + damaged +
+              "a link leads to RIN 65535, past its end (its last is RIN 8); such links are left "
+              "out.",
+          "The family database file Marr2.Dat" + damaged +
+              "a link leads to MRIN 6, past its end (its last is MRIN 5); such links are left out.",
+          "The family database file Name2.Dat" + damaged +
+              "a link leads to name 5000, past its end (its last is name " + lastName +
+              "); such links are left out.",
+          "The family database file Notes2.Dat" + damaged +
+              "a link leads to note 3, past its end (its last is note 2); such links are left "
+              "out."}));
+  EXPECT_EQ(db.TakeWarnings(), std::vector<std::string>{});
+  // A database opened afresh tells its damage afresh; opened without its
+  // notes, it says nothing of them.
+  db.Open(folder.path(), false);
+  db.ReadNoteBlock(3);
+  db.ReadNameText(0);
+  db.ReadIndividual(1);
+  EXPECT_EQ(db.TakeWarnings().size(), 1u);
 }
 
 TEST(DamagedDatabaseTest, RecordsPastTheEndReadAsZeros) {

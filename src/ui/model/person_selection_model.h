@@ -86,6 +86,8 @@ class PersonSelectionModel {
   // every word of `query` (code page text), ignoring case and accents;
   // nothing without a database.
   std::vector<PersonListing> SearchByName(std::string_view query) const;
+  // The damage met in the database so far, as FamilyDatabase::TakeWarnings.
+  std::vector<std::string> TakeDatabaseWarnings() { return database_.TakeWarnings(); }
   // The person `choice` names: a RIN, a GEDCOM cross-reference, or a name
   // that is one person's whole name or matches only one person. Throws
   // KindrexError naming the persons when it names none or several.

@@ -18,7 +18,8 @@ ChildLinePerson EntryWriter::ChildLinePersonOf(const CurrentPerson& current) con
   person.surname = current.surname;
   person.title = current.title;
   person.concealed = current.concealed;
-  if (!current.concealed) person.annotation = RecordAnnotation(current.rin, IdText(current.individual));
+  if (!current.concealed)
+    person.annotation = RecordAnnotation(current.rin, IdText(current.individual));
   person.birthDate = current.birthDate;
   person.christeningDate = current.christeningDate;
   person.deathDate = current.deathDate;
@@ -79,7 +80,9 @@ void EntryWriter::WriteChildLine(const ChildEntry& entry) {
   if (entry.spouseOmitted) return;
   const ChildLinePerson& spouse = entry.spouse;
   std::string marker = "; m";
-  if (options_.includeMrin && entry.marriage != 0) {
+  // The record number of a private marriage is as private as its date.
+  if (options_.includeMrin && entry.marriage != 0 &&
+      (privacy_ == nullptr || !privacy_->IsPrivateMarriage(entry.marriage))) {
     marker += " {MRIN:" + std::to_string(entry.marriage) + "},";
   }
   bool markerWritten = true;

@@ -132,8 +132,8 @@ TEST(LivingBookTest, NamesShowsTheLivingByNameOnly) {
       "      4      iii Ruth SMITH\r\n"
       "      5       iv Mark SMITH; m Lisa GRAY\r\n" +
       kSecondGeneration +
-      "\r\n 2     Paul SMITH, son of John and Mary (JONES) SMITH; married Susan BROWN. \r\n"
-      "Paul and Susan (BROWN) SMITH had the following child:\r\n" +
+      "\r\n 2     Paul SMITH; married Susan BROWN.  Paul and Susan (BROWN) SMITH had the\r\n"
+      "following child:\r\n" +
       kPeter + kIndexPage +                                  //
       "BROWN\r\n" + IndexLine("Susan", "2=W1") +             //
       "GRAY\r\n" + IndexLine("Lisa", "5=W1") +               //
@@ -171,8 +171,8 @@ TEST(LivingBookTest, OmitLeavesTheLivingOutAndKeepsTheLineToTheDead) {
       TitlePage("Living persons left out") + kPageOne + kFirstGeneration + kJohn +
       "+     2        i Paul SMITH; m Susan BROWN\r\n" + kAnna + Spaces(17) +
       "and 2 living children\r\n" + kSecondGeneration +
-      "\r\n 2     Paul SMITH, son of John and Mary (JONES) SMITH; married Susan BROWN. \r\n"
-      "Paul and Susan (BROWN) SMITH had the following child:\r\n" +
+      "\r\n 2     Paul SMITH; married Susan BROWN.  Paul and Susan (BROWN) SMITH had the\r\n"
+      "following child:\r\n" +
       kPeter + kIndexPage +                                  //
       "BROWN\r\n" + IndexLine("Susan", "2=W1") +             //
       "JONES\r\n" + IndexLine("Mary (1905-1990)", "1=W1") +  //

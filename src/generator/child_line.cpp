@@ -37,7 +37,8 @@ Rin EntryWriter::LoadChild(ChildEntry& entry, Rin rin) const {
   const CurrentPerson current = words_.LoadPerson(rin);
   entry.child = ChildLinePersonOf(current);
   const IndividualRecord& child = current.individual;
-  entry.Continues = child.FirstNoteRef != 0;
+  // Notes the book does not show give the child nothing more to tell.
+  entry.Continues = HasNotesToShow(current);
   if (child.FirstMarriageMrin == 0) return child.NextSiblingRin;
 
   const MarriageRecord marriage = database_.ReadMarriage(child.FirstMarriageMrin);

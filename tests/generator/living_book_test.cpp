@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,18 +91,33 @@ const std::string kJohn =
 const std::string kAnna = "      3       ii Anna SMITH {RIN:5}, b 1930, d 2010\r\n";
 const std::string kPeter = "\r\n      6        i Peter SMITH {RIN:9}, b 1960, d 2000\r\n";
 
-std::string Book(const std::string& mode) {
+using SettingList = std::vector<std::pair<std::string, std::string>>;
+
+// A book of the family that `add` writes, in the mode `mode` and in the
+// format of `file`: the report's or the web page's bytes, or the PDF's text.
+// Every book has the notes of the database and a one-column index with the
+// years; `settings` add to those.
+std::string FamilyBook(const std::function<void(DatabaseWriter&)>& add, const std::string& mode,
+                       const std::string& file, const SettingList& settings) {
   ReferenceYear2026 year;
   testing::CompactBook book;
-  AddFamily(book.db);
-  book.Set("Title=", "SMITH");
-  book.Set("IncludeRINinBook=", "1");
+  add(book.db);
   book.Set("Notes=", "5");
   book.Set("IndexColumns=", "1");
-  book.Set("IndexType=", "7");
   book.Set("Index-IncludeBirthDeath=", "1");
+  for (const auto& [key, value] : settings) book.Set(key, value);
   book.Set("LivingPersons=", mode);
-  return book.Report();
+  const std::string bytes = book.Report(file);
+  if (!file.ends_with(".pdf")) return bytes;
+  std::string text;
+  for (const std::string& page : testing::PdfPageTexts(book.Folder() / file)) text += page;
+  return text;
+}
+
+// Titled SMITH, with the record numbers and an index of the numbers in the book.
+std::string Book(const std::string& mode, const std::string& file = "Printout.Rpt") {
+  return FamilyBook(AddFamily, mode, file,
+                    {{"Title=", "SMITH"}, {"IncludeRINinBook=", "1"}, {"IndexType=", "7"}});
 }
 
 TEST(LivingBookTest, AllShowsEveryoneInFull) {
@@ -188,33 +204,17 @@ TEST(LivingBookTest, PdfAndWebBooksNameTheLivingOnlyUnlessAsked) {
   // of one of the dead as a check that the text was read at all.
   const std::vector<std::string> living = {"1935",  "1938",    "1945",    "1950",   "York",
                                            "Pilot", "{RIN:3}", "{RIN:4}", "{RIN:7}"};
-  auto book = [](const std::string& file, const std::string& mode) {
-    ReferenceYear2026 year;
-    testing::CompactBook book;
-    AddFamily(book.db);
-    book.Set("Title=", "SMITH");
-    book.Set("IncludeRINinBook=", "1");
-    book.Set("Notes=", "5");
-    book.Set("IndexColumns=", "1");
-    book.Set("Index-IncludeBirthDeath=", "1");
-    book.Set("LivingPersons=", mode);
-    const std::string bytes = book.Report(file);
-    if (file.ends_with(".html")) return bytes;
-    std::string text;
-    for (const std::string& page : testing::PdfPageTexts(book.Folder() / file)) text += page;
-    return text;
-  };
   std::vector<std::string> files = {"Book.html"};
   if (testing::PdfToolsPresent()) files.push_back("Book.pdf");
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
-    const std::string text = book(file, "");
+    const std::string text = Book("", file);
     EXPECT_NE(text.find("Paul"), std::string::npos);
     EXPECT_NE(text.find("1980"), std::string::npos);
     EXPECT_NE(text.find("Living persons shown by name only"), std::string::npos);
     for (const std::string& word : living) EXPECT_EQ(text.find(word), std::string::npos) << word;
     // Asked for, everything is shown.
-    const std::string all = book(file, "all");
+    const std::string all = Book("all", file);
     for (const std::string& word : living) EXPECT_NE(all.find(word), std::string::npos) << word;
   }
 }
@@ -269,24 +269,10 @@ void AddMarriedFamily(DatabaseWriter& db, bool marked = true) {
   db.AddMarriage(Couple(9, 10, {3}));
 }
 
-// The book of that family in `file`'s format: the report's or the web
-// page's bytes, or the PDF's text.
 std::string MarriedFamilyBook(const std::string& mode, const std::string& file = "Printout.Rpt",
                               bool marked = true) {
-  ReferenceYear2026 year;
-  testing::CompactBook book;
-  AddMarriedFamily(book.db, marked);
-  book.Set("IncludeMRINinBook=", "1");
-  book.Set("Notes=", "5");
-  book.Set("IndexColumns=", "1");
-  book.Set("IndexType=", "7");
-  book.Set("Index-IncludeBirthDeath=", "1");
-  book.Set("LivingPersons=", mode);
-  const std::string bytes = book.Report(file);
-  if (!file.ends_with(".pdf")) return bytes;
-  std::string text;
-  for (const std::string& page : testing::PdfPageTexts(book.Folder() / file)) text += page;
-  return text;
+  return FamilyBook([marked](DatabaseWriter& db) { AddMarriedFamily(db, marked); }, mode, file,
+                    {{"IncludeMRINinBook=", "1"}, {"IndexType=", "7"}});
 }
 
 const std::string kThirdGeneration = "\r\n" + Spaces(32) + "THIRD GENERATION\r\n";

@@ -234,15 +234,24 @@ TEST(HtmlDocument, StopEndsThePageWithWhatWasWritten) {
   EXPECT_EQ(html.find("class=\"index"), std::string::npos);
 }
 
-// One entry of person 7 numbered "7" whose notes are written by `notes`:
-// the entry's element as the page holds it.
-std::string EntryWithNotes(bool numberCentred, const std::function<void(BookDocument&)>& notes) {
+// A page of one section whose body has begun, written call by call.
+struct OpenPage {
+  OpenPage(Rin startingPerson, std::string startingName) : doc(settings, sink, status) {
+    doc.StartSection(SectionStart{1, startingPerson, std::move(startingName), nullptr});
+    doc.StartBody();
+  }
   StringSink sink;
   SilentStatus status;
   const Settings settings = SettingsWith({});
-  HtmlDocument doc(settings, sink, status);
-  doc.StartSection(SectionStart{1, 7, "Ann Lee", nullptr});
-  doc.StartBody();
+  HtmlDocument doc;
+};
+
+// One entry of person 7 numbered "7" whose notes are written by `notes`:
+// the entry's element as the page holds it.
+std::string EntryWithNotes(bool numberCentred, const std::function<void(BookDocument&)>& notes) {
+  OpenPage page(7, "Ann Lee");
+  StringSink& sink = page.sink;
+  HtmlDocument& doc = page.doc;
   doc.StartEntry(EntryStart{" 7", 7, 1, numberCentred});
   doc.Write("Ann.");
   notes(doc);
@@ -330,12 +339,9 @@ TEST(HtmlDocument, IndexFollowsTheIndexSettings) {
 // book gives twice (persons without an ID text in a book numbered by ID)
 // gets a count; links lead to a person's first entry.
 TEST(HtmlDocument, EntryIdsAreTheNumbersOfTheBook) {
-  StringSink sink;
-  SilentStatus status;
-  const Settings settings = SettingsWith({});
-  HtmlDocument doc(settings, sink, status);
-  doc.StartSection(SectionStart{1, 40000, "Al Li", nullptr});
-  doc.StartBody();
+  OpenPage page(40000, "Al Li");
+  StringSink& sink = page.sink;
+  HtmlDocument& doc = page.doc;
   struct Row {
     std::string number;
     Rin rin;

@@ -364,8 +364,8 @@ std::string HtmlDocument::LocatorId(int locator) const {
 
 std::string HtmlDocument::TargetOf(Rin rin) const {
   if (firstEntry_[rin] != 0) return LocatorId(firstEntry_[rin]);
-  const auto promise = promiseOf_.find(rin);
-  return promise == promiseOf_.end() ? std::string() : promised_[promise->second].id;
+  const auto promise = promised_.find(rin);
+  return promise == promised_.end() ? std::string() : promise->second.id;
 }
 
 void HtmlDocument::StoreMark(const IndexMark& mark, int locator) {
@@ -450,10 +450,9 @@ void HtmlDocument::StartEntry(const EntryStart& entry) {
   CloseInside(IsOpen(Element::kGeneration) ? Element::kGeneration : Element::kBook);
   // The entry that links already lead to keeps the id they use.
   std::string id;
-  if (const auto promise = promiseOf_.find(entry.rin); promise != promiseOf_.end()) {
-    id = promised_[promise->second].id;
-    promised_[promise->second].written = true;
-    promiseOf_.erase(promise);
+  if (const auto promise = promised_.find(entry.rin); promise != promised_.end()) {
+    id = std::move(promise->second.id);
+    promised_.erase(promise);
   } else {
     id = NewEntryId(entry.number);
   }
@@ -607,8 +606,7 @@ void HtmlDocument::StartChildItem(const ChildItemStart& child) {
     // An entry written, or promised by an earlier line.
   } else if (child.entryFollows) {
     target = NewEntryId(child.number);
-    promiseOf_.emplace(child.rin, promised_.size());
-    promised_.push_back({child.number, target, false});
+    promised_.emplace(child.rin, Promise{child.number, target, promisesMade_++});
   } else if (child.continues && firstMention_[child.rin] != 0 &&
              firstMention_[child.rin] != entryLocator_) {
     // Named before (as a spouse), the child's family is told in that entry.
@@ -741,9 +739,9 @@ bool HtmlDocument::Index(BookIndex& index) {
 
 void HtmlDocument::WriteUnwrittenTargets(bool stopped) {
   std::vector<const Promise*> unwritten;
-  for (const Promise& promise : promised_) {
-    if (!promise.written) unwritten.push_back(&promise);
-  }
+  for (const auto& [rin, promise] : promised_) unwritten.push_back(&promise);
+  std::sort(unwritten.begin(), unwritten.end(),
+            [](const Promise* a, const Promise* b) { return a->order < b->order; });
   if (!stopped && unwritten.empty()) return;
   Put(stopped ? "<p class=\"stopped\">The book was stopped here." : "<p class=\"unwritten\">");
   if (!unwritten.empty()) {
@@ -758,7 +756,6 @@ void HtmlDocument::WriteUnwrittenTargets(bool stopped) {
   }
   Put("</p>\n");
   promised_.clear();
-  promiseOf_.clear();
 }
 
 void HtmlDocument::EndSection() {
@@ -775,7 +772,6 @@ void HtmlDocument::EndSection() {
   usedIds_.clear();
   std::fill(firstEntry_.begin(), firstEntry_.end(), 0);
   promised_.clear();
-  promiseOf_.clear();
   generationIds_.reset();
   std::fill(firstMention_.begin(), firstMention_.end(), 0);
   entryRin_ = 0;

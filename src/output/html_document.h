@@ -128,14 +128,14 @@ class HtmlDocument : public BookDocument {
   // is not here is certainly new.
   std::unordered_set<std::uint64_t> usedIds_;
   std::vector<int> firstEntry_ = std::vector<int>(65536, 0);  // per RIN, its first entry's locator
-  // Linked before their entry: the number and the id their entry will have,
-  // in the order the links were made.
+  // Linked before their entry, until it is written: the number and the id
+  // their entry will have, and the order in which the links were made.
   struct Promise {
     std::string number, id;
-    bool written = false;
+    long order = 0;
   };
-  std::vector<Promise> promised_;
-  std::unordered_map<Rin, std::size_t> promiseOf_;  // RIN -> its place in `promised_`
+  std::unordered_map<Rin, Promise> promised_;
+  long promisesMade_ = 0;
   std::vector<IndexMark> marksBeforeEntry_;
   // Per RIN, the locator of the entry that first mentions the person; a
   // child who goes on but gets no entry of its own (it was named before,

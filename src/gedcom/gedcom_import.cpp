@@ -21,6 +21,7 @@
 #include "common/text.h"
 #include "database/database_writer.h"
 #include "database/family_database.h"
+#include "database/family_items.h"
 #include "database/person_finder.h"
 #include "database/private_list.h"
 #include "gedcom/gedcom_date.h"
@@ -418,8 +419,10 @@ void Importer::FirstPass() {
 
 void Importer::SecondPass(DatabaseWriter& writer) {
   // The notes of the families, now that every shared note is known, go to
-  // both partners.
+  // both partners, marked with their marriage so that the book can keep them
+  // as private as the marriage.
   for (Family& family : families_) {
+    const auto mrin = static_cast<Mrin>(&family - families_.data() + 1);
     example_ = family.example;
     items_ = std::move(family.items);
     for (const GedcomNode& note : family.notes) {
@@ -431,7 +434,9 @@ void Importer::SecondPass(DatabaseWriter& writer) {
     if (items_.empty()) continue;
     for (const std::string* partner : {&family.husband, &family.wife}) {
       const auto found = rins_.find(*partner);
-      if (found != rins_.end()) JoinNote(partnerItems_[found->second], items_);
+      if (found != rins_.end()) {
+        JoinNote(partnerItems_[found->second], MarkFamilyItems(mrin, items_));
+      }
     }
   }
 

@@ -35,6 +35,12 @@ bool BookPrivacy::IsOmitted(Rin rin) const {
   return mode_ == LivingMode::kOmit && IsPrivate(rin) && !HasShownDescendant(rin);
 }
 
+bool BookPrivacy::IsPrivateMarriage(Mrin mrin) const {
+  if (mode_ == LivingMode::kAll || database_ == nullptr) return false;
+  const MarriageRecord marriage = database_->ReadMarriage(mrin);
+  return IsPrivate(marriage.HusbandRin) || IsPrivate(marriage.WifeRin);
+}
+
 bool BookPrivacy::HasShownDescendant(Rin rin) const {
   if (descendants_.empty()) descendants_.assign(database_->IndividualCount() + 1, 0);
   if (descendants_[rin] >= 2) return descendants_[rin] == 3;

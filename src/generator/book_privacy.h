@@ -35,6 +35,10 @@ class BookPrivacy {
   // Left out of the book and its index: in the mode omit, a private person
   // who has no descendant the book shows, or `rin` 0.
   bool IsOmitted(Rin rin) const;
+  // A marriage is as private as the more private of its partners: its date,
+  // place, record number and the family's items in the notes are not shown
+  // when either partner is private.
+  bool IsPrivateMarriage(Mrin mrin) const;
 
  private:
   bool HasShownDescendant(Rin rin) const;

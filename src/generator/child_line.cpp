@@ -18,7 +18,8 @@ ChildLinePerson EntryWriter::ChildLinePersonOf(const CurrentPerson& current) con
   person.surname = current.surname;
   person.title = current.title;
   person.concealed = current.concealed;
-  if (!current.concealed) person.annotation = RecordAnnotation(current.rin, IdText(current.individual));
+  if (!current.concealed)
+    person.annotation = RecordAnnotation(current.rin, IdText(current.individual));
   person.birthDate = current.birthDate;
   person.christeningDate = current.christeningDate;
   person.deathDate = current.deathDate;
@@ -36,7 +37,8 @@ Rin EntryWriter::LoadChild(ChildEntry& entry, Rin rin) const {
   const CurrentPerson current = words_.LoadPerson(rin);
   entry.child = ChildLinePersonOf(current);
   const IndividualRecord& child = current.individual;
-  entry.Continues = child.FirstNoteRef != 0;
+  // Notes the book does not show give the child nothing more to tell.
+  entry.Continues = HasNotesToShow(current);
   if (child.FirstMarriageMrin == 0) return child.NextSiblingRin;
 
   const MarriageRecord marriage = database_.ReadMarriage(child.FirstMarriageMrin);
@@ -79,7 +81,9 @@ void EntryWriter::WriteChildLine(const ChildEntry& entry) {
   if (entry.spouseOmitted) return;
   const ChildLinePerson& spouse = entry.spouse;
   std::string marker = "; m";
-  if (options_.includeMrin && entry.marriage != 0) {
+  // The record number of a private marriage is as private as its date.
+  if (options_.includeMrin && entry.marriage != 0 &&
+      (privacy_ == nullptr || !privacy_->IsPrivateMarriage(entry.marriage))) {
     marker += " {MRIN:" + std::to_string(entry.marriage) + "},";
   }
   bool markerWritten = true;

@@ -22,10 +22,10 @@ namespace kindrex {
 
 // Where an entry stands in the book.
 struct EntryPlace {
-  std::string number;        // the person's number in the numbering system
-  std::string ancestors;     // the ancestors text of the person's work record
-  int generationIndex = 1;   // the generation the number stands for
-  int generation = 1;        // the count of generation headings written so far
+  std::string number;           // the person's number in the numbering system
+  std::string ancestors;        // the ancestors text of the person's work record
+  int generationIndex = 1;      // the generation the number stands for
+  int generation = 1;           // the count of generation headings written so far
   bool lastGeneration = false;  // the children are listed, but none goes on
 };
 
@@ -82,8 +82,17 @@ class EntryWriter {
 
   // Notes (notes.cpp).
   void WriteNotes(const CurrentPerson& person);
-  void WritePlainNotes(const IndividualRecord& person);
-  void WriteTaggedNotes(const IndividualRecord& person);
+  // The text of each note block as the book shows it: without the marks of
+  // family items, and without the items of private marriages; sets
+  // `itemsLeftOut` when such items were left out.
+  std::vector<std::string> ShownNoteBlocks(const IndividualRecord& person,
+                                           bool* itemsLeftOut = nullptr) const;
+  // Whether the entry would show notes of the person: the notes of a person
+  // kept private, and notes that held only the items of private marriages,
+  // are not shown.
+  bool HasNotesToShow(const CurrentPerson& person) const;
+  void WritePlainNotes(const std::vector<std::string>& blocks);
+  void WriteTaggedNotes(const std::vector<std::string>& blocks);
   void FinishNoteItem(const std::string& item);
   std::string ExternalNoteText(const IndividualRecord& person) const;
 

@@ -33,9 +33,6 @@ void EntryWriter::WriteMarriagePhrase(const CurrentPerson& person, Mrin mrin,
   } else if (ordinal > 3) {
     ordinalText = " " + std::to_string(ordinal) + "th,";
   }
-  if (options_.includeMrin) {
-    ordinalText += " {MRIN:" + std::to_string(mrin) + "},";
-  }
   if (marriage.HusbandRin == 0 || marriage.WifeRin == 0) return;
 
   Rin spouseRin = person.individual.Sex != 'F' ? marriage.WifeRin : marriage.HusbandRin;
@@ -47,6 +44,9 @@ void EntryWriter::WriteMarriagePhrase(const CurrentPerson& person, Mrin mrin,
   const CurrentPerson spouse = words_.LoadPerson(spouseRin);
   // The marriage of a person kept private is as private as the person.
   const bool privateMarriage = person.concealed || spouse.concealed;
+  if (options_.includeMrin && !privateMarriage) {
+    ordinalText += " {MRIN:" + std::to_string(mrin) + "},";
+  }
 
   WriteText("; married" + ordinalText + " ");
   if (!privateMarriage && !place.empty()) WriteText(TrimLeft(place) + ", ");
@@ -144,8 +144,8 @@ void EntryWriter::WriteChildrenBlock(const CurrentPerson& headOfFamily, bool fir
     }
     record.number = numbers.stored.substr(0, kWorkNumberLength);
     if (mentioned_.test(child.rin)) record.skipFlag = 'Y';
-    Mention(child.rin, record.number, child.surname, child.givenNames, child.title,
-                child.birthYear, child.deathYear);
+    Mention(child.rin, record.number, child.surname, child.givenNames, child.title, child.birthYear,
+            child.deathYear);
     if (!entry.Continues || lastGeneration) {
       if (!entry.Continues) record.skipFlag = 'Y';
       const ChildLinePerson& spouse = entry.spouse;
@@ -159,8 +159,8 @@ void EntryWriter::WriteChildrenBlock(const CurrentPerson& headOfFamily, bool fir
     record.generation = static_cast<std::int16_t>(place_.generationIndex + 1);
     queued_.push_back(record);
     document_.StartChildItem(ChildItemStart{child.rin, entry.Continues,
-                                             record.skipFlag != 'Y' && !lastGeneration,
-                                             TrimRight(record.number), TrimRight(numbers.label)});
+                                            record.skipFlag != 'Y' && !lastGeneration,
+                                            TrimRight(record.number), TrimRight(numbers.label)});
     WriteChildLine(entry);
     document_.EndChildItem();
   }

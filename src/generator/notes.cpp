@@ -1,21 +1,78 @@
 // The notes of a person entry: the database notes as running prose or as
 // selected tagged items, and the person's own notes file.
+#include <algorithm>
 #include <filesystem>
 
 #include "common/files.h"
 #include "common/text.h"
+#include "database/family_items.h"
 #include "generator/entry_writer.h"
 
 namespace kindrex {
 namespace fs = std::filesystem;
 
+namespace {
+
+bool HasPrintable(const std::vector<std::string>& blocks) {
+  return std::any_of(blocks.begin(), blocks.end(), [](const std::string& block) {
+    return std::any_of(block.begin(), block.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > 32; });
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> EntryWriter::ShownNoteBlocks(const IndividualRecord& person,
+                                                      bool* itemsLeftOut) const {
+  std::vector<std::string> blocks;
+  std::string notes;
+  for (const NoteRecord& block : database_.NoteBlocks(person)) {
+    blocks.emplace_back(block.Text.data(), block.Text.size());
+    notes += blocks.back();
+  }
+  if (itemsLeftOut != nullptr) *itemsLeftOut = false;
+  const std::vector<NoteCut> cuts = FamilyItemCuts(notes, [&](Mrin mrin) {
+    const bool leftOut = privacy_ != nullptr && privacy_->IsPrivateMarriage(mrin);
+    if (leftOut && itemsLeftOut != nullptr) *itemsLeftOut = true;
+    return leftOut;
+  });
+  if (cuts.empty()) return blocks;
+  // The blocks keep their bounds: a block's end still ends a run of NULs.
+  std::vector<std::string> shown;
+  std::size_t start = 0;
+  auto cut = cuts.begin();
+  for (const std::string& block : blocks) {
+    std::string text;
+    for (std::size_t i = start; i < start + block.size(); ++i) {
+      while (cut != cuts.end() && cut->last <= i) ++cut;
+      if (cut == cuts.end() || i < cut->first) text += notes[i];
+    }
+    shown.push_back(std::move(text));
+    start += block.size();
+  }
+  return shown;
+}
+
+bool EntryWriter::HasNotesToShow(const CurrentPerson& person) const {
+  if (person.individual.FirstNoteRef == 0 || person.concealed) return false;
+  if (privacy_ == nullptr || privacy_->Mode() == LivingMode::kAll) return true;
+  bool itemsLeftOut = false;
+  const std::vector<std::string> blocks = ShownNoteBlocks(person.individual, &itemsLeftOut);
+  return !itemsLeftOut || HasPrintable(blocks);
+}
+
 void EntryWriter::WriteNotes(const CurrentPerson& person) {
   if (person.concealed) return;
-  if (options_.InternalNotes()) {
-    if (options_.PlainNotes()) {
-      WritePlainNotes(person.individual);
-    } else {
-      WriteTaggedNotes(person.individual);
+  if (options_.InternalNotes() && person.individual.FirstNoteRef != 0) {
+    bool itemsLeftOut = false;
+    const std::vector<std::string> blocks = ShownNoteBlocks(person.individual, &itemsLeftOut);
+    // Notes that held only the items of private marriages are no notes.
+    if (!itemsLeftOut || HasPrintable(blocks)) {
+      if (options_.PlainNotes()) {
+        WritePlainNotes(blocks);
+      } else {
+        WriteTaggedNotes(blocks);
+      }
     }
   }
   if (options_.ExternalNotes()) {
@@ -29,15 +86,14 @@ void EntryWriter::WriteNotes(const CurrentPerson& person) {
   }
 }
 
-void EntryWriter::WritePlainNotes(const IndividualRecord& person) {
-  if (person.FirstNoteRef == 0) return;
+void EntryWriter::WritePlainNotes(const std::vector<std::string>& blocks) {
   document_.StartNotes(NotesKind::kPlain, true);
   std::string pendingNoteText;
   std::string word;
   int blanks = 0;
   int printable = 0;
-  for (const NoteRecord& block : database_.NoteBlocks(person)) {
-    for (char c : block.Text) {
+  for (const std::string& block : blocks) {
+    for (char c : block) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte > 32) {
         if (blanks == 1 || blanks == 2) {
@@ -67,14 +123,12 @@ void EntryWriter::WritePlainNotes(const IndividualRecord& person) {
   document_.EndNotes();
 }
 
-void EntryWriter::WriteTaggedNotes(const IndividualRecord& person) {
-  if (person.FirstNoteRef == 0) return;
+void EntryWriter::WriteTaggedNotes(const std::vector<std::string>& blocks) {
   document_.StartNotes(NotesKind::kTagged, options_.blankLineBetweenNotes);
 
   std::string item;
   bool nulPending = false;
-  for (const NoteRecord& block : database_.NoteBlocks(person)) {
-    const auto& text = block.Text;
+  for (const std::string& text : blocks) {
     for (size_t i = 0; i < text.size(); ++i) {
       const auto byte = static_cast<unsigned char>(text[i]);
       if (byte == 0) {

@@ -47,15 +47,14 @@ void EntryWriter::WritePersonHeading(const CurrentPerson& person, HeadingMode mo
     childAncestors_ = person.givenNames + (ancestors.empty() ? "" : ", " + ancestors);
   }
 
-  // Of a person the book keeps private it tells the name alone: as "Living",
-  // not even the parents.
-  const bool livingWord = person.concealed && privacy_ != nullptr && privacy_->ShowsLivingWord();
+  // Of a person the book keeps private it tells the name alone: not the
+  // parents, who would then enter the index for that person's sake only.
   const std::string annotation =
       person.concealed ? std::string() : RecordAnnotation(rin, IdText(person.individual));
   if (!annotation.empty()) WriteText(", " + annotation);
 
   parentIndex_[0] = parentIndex_[1] = ParentIndexData{};
-  if (!livingWord) WriteParentsPhrase(person);
+  if (!person.concealed) WriteParentsPhrase(person);
 
   // The parents appear in the book only inside this sentence: index them for
   // every spouse and for the book's first person.
@@ -104,7 +103,7 @@ void EntryWriter::WriteParentsPhrase(const CurrentPerson& child) {
   WriteText(relation);
 
   auto record = [this](int which, const CurrentPerson& parent) {
-    parentIndex_[which] = {parent.rin,  parent.surname,   parent.givenNames,
+    parentIndex_[which] = {parent.rin,   parent.surname,   parent.givenNames,
                            parent.title, parent.birthYear, parent.deathYear};
   };
 

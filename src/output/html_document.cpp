@@ -90,6 +90,25 @@ bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
+// A book number as it stands in an id: letters, digits and dots as they
+// are, any other byte as "_" and its two hex digits, so that numbers that
+// differ keep ids that differ.
+std::string NumberInId(std::string_view number) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string id;
+  for (const char c : number) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.') {
+      id += c;
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      id += '_';
+      id += kHex[byte >> 4];
+      id += kHex[byte & 15];
+    }
+  }
+  return id;
+}
+
 // The text of a child's label in at most two parts: the number and the roman
 // numeral of the register systems, or the one number of the others.
 std::vector<std::string> LabelParts(std::string_view label) {
@@ -327,19 +346,26 @@ void HtmlDocument::EnsureText() {
   }
 }
 
-std::string HtmlDocument::EntryId(Rin rin, int occurrence) const {
-  std::string id = idPrefix_ + "p" + std::to_string(rin);
-  if (occurrence > 0) id += "-" + std::to_string(occurrence + 1);
+std::string HtmlDocument::NewEntryId(std::string_view number) {
+  const std::string base = idPrefix_ + "n" + NumberInId(TrimLeft(TrimRight(number)));
+  std::string id = base;
+  for (int k = 2; !usedIds_.insert(std::hash<std::string>{}(id)).second; ++k) {
+    id = base + "-" + std::to_string(k);
+  }
   return id;
 }
 
 std::string HtmlDocument::LocatorId(int locator) const {
-  return EntryId(static_cast<Rin>(locator & 0xFFFF), locator >> 16);
+  if (locator <= 0 || static_cast<std::size_t>(locator) > entryIdEnds_.size()) return {};
+  const auto n = static_cast<std::size_t>(locator) - 1;
+  const std::uint32_t start = n == 0 ? 0 : entryIdEnds_[n - 1];
+  return entryIdText_.substr(start, entryIdEnds_[n] - start);
 }
 
 std::string HtmlDocument::TargetOf(Rin rin) const {
-  if (hasEntry_.test(rin) || promised_.count(rin) != 0) return EntryId(rin);
-  return {};
+  if (firstEntry_[rin] != 0) return LocatorId(firstEntry_[rin]);
+  const auto promise = promised_.find(rin);
+  return promise == promised_.end() ? std::string() : promise->second.id;
 }
 
 void HtmlDocument::StoreMark(const IndexMark& mark, int locator) {
@@ -422,18 +448,22 @@ void HtmlDocument::GenerationHeading(std::string_view text, int generation, bool
 void HtmlDocument::StartEntry(const EntryStart& entry) {
   EnsureSection("");
   CloseInside(IsOpen(Element::kGeneration) ? Element::kGeneration : Element::kBook);
-  int occurrence = 0;
-  if (hasEntry_.test(entry.rin)) {
-    occurrence = ++extraEntries_[entry.rin];
+  // The entry that links already lead to keeps the id they use.
+  std::string id;
+  if (const auto promise = promised_.find(entry.rin); promise != promised_.end()) {
+    id = std::move(promise->second.id);
+    promised_.erase(promise);
   } else {
-    hasEntry_.set(entry.rin);
-    promised_.erase(entry.rin);
+    id = NewEntryId(entry.number);
   }
+  entryIdText_ += id;
+  entryIdEnds_.push_back(static_cast<std::uint32_t>(entryIdText_.size()));
   entryRin_ = entry.rin;
-  entryLocator_ = static_cast<int>(entry.rin) + (occurrence << 16);
+  entryLocator_ = static_cast<int>(entryIdEnds_.size());
+  if (firstEntry_[entry.rin] == 0) firstEntry_[entry.rin] = entryLocator_;
   Open(Element::kEntry, std::string(entry.numberCentred ? "<article class=\"entry centred\" id=\""
                                                         : "<article class=\"entry\" id=\"") +
-                            EntryId(entry.rin, occurrence) + "\">\n");
+                            id + "\">\n");
   if (entry.numberCentred) {
     Put("<p class=\"number\">");
     PutText(TrimLeft(entry.number));
@@ -571,12 +601,12 @@ void HtmlDocument::StartChildItem(const ChildItemStart& child) {
     CloseInside(Element::kEntry);
     Open(Element::kList, "<ol class=\"children\">\n");
   }
-  std::string target;
-  if (hasEntry_.test(child.rin)) {
-    target = EntryId(child.rin);
+  std::string target = TargetOf(child.rin);
+  if (!target.empty()) {
+    // An entry written, or promised by an earlier line.
   } else if (child.entryFollows) {
-    promised_.emplace(child.rin, child.number);
-    target = EntryId(child.rin);
+    target = NewEntryId(child.number);
+    promised_.emplace(child.rin, Promise{child.number, target, promisesMade_++});
   } else if (child.continues && firstMention_[child.rin] != 0 &&
              firstMention_[child.rin] != entryLocator_) {
     // Named before (as a spouse), the child's family is told in that entry.
@@ -685,8 +715,8 @@ bool HtmlDocument::Index(BookIndex& index) {
     if (reference.empty()) reference = "?";
     const auto rin = static_cast<Rin>(row.RecordNumber);
     std::string target;
-    if (reference.find('=') == std::string::npos && hasEntry_.test(rin)) {
-      target = EntryId(rin);
+    if (reference.find('=') == std::string::npos && firstEntry_[rin] != 0) {
+      target = LocatorId(firstEntry_[rin]);
     } else if (row.PageNumber > 0) {
       target = LocatorId(row.PageNumber);
     }
@@ -708,17 +738,18 @@ bool HtmlDocument::Index(BookIndex& index) {
 }
 
 void HtmlDocument::WriteUnwrittenTargets(bool stopped) {
-  if (!stopped && promised_.empty()) return;
-  std::vector<Rin> rins;
-  for (const auto& [rin, number] : promised_) rins.push_back(rin);
-  std::sort(rins.begin(), rins.end());
+  std::vector<const Promise*> unwritten;
+  for (const auto& [rin, promise] : promised_) unwritten.push_back(&promise);
+  std::sort(unwritten.begin(), unwritten.end(),
+            [](const Promise* a, const Promise* b) { return a->order < b->order; });
+  if (!stopped && unwritten.empty()) return;
   Put(stopped ? "<p class=\"stopped\">The book was stopped here." : "<p class=\"unwritten\">");
-  if (!rins.empty()) {
+  if (!unwritten.empty()) {
     Put(stopped ? " These entries were not written: " : "These entries were not written: ");
-    for (size_t i = 0; i < rins.size(); ++i) {
+    for (size_t i = 0; i < unwritten.size(); ++i) {
       if (i > 0) Put(", ");
-      Put("<span id=\"" + EntryId(rins[i]) + "\">");
-      PutText(TrimLeft(promised_[rins[i]]));
+      Put("<span id=\"" + unwritten[i]->id + "\">");
+      PutText(TrimLeft(unwritten[i]->number));
       Put("</span>");
     }
     Put(".");
@@ -736,8 +767,10 @@ void HtmlDocument::EndSection() {
     WriteUnwrittenTargets(false);
     CloseThrough(Element::kBook);
   }
-  hasEntry_.reset();
-  extraEntries_.clear();
+  entryIdText_.clear();
+  entryIdEnds_.clear();
+  usedIds_.clear();
+  std::fill(firstEntry_.begin(), firstEntry_.end(), 0);
   promised_.clear();
   generationIds_.reset();
   std::fill(firstMention_.begin(), firstMention_.end(), 0);

@@ -6,9 +6,11 @@
 // still ends as a valid page.
 #pragma once
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/run_status.h"
@@ -89,13 +91,14 @@ class HtmlDocument : public BookDocument {
   // Writes an empty element with `id`, unless that id has its target already.
   void WriteUnwrittenTargets(bool stopped);
 
-  // The id of the entry of `rin` (`occurrence` 0 for its first entry in the
-  // section), with the prefix of the section.
-  std::string EntryId(Rin rin, int occurrence = 0) const;
+  // A new id for the entry numbered `number`: the number as the book shows
+  // it, made safe for an id and unique in the section, with the prefix of
+  // the section. Ids never carry record numbers, which the book may not show.
+  std::string NewEntryId(std::string_view number);
   // The id of the entry that a locator of the index stands for.
   std::string LocatorId(int locator) const;
-  // The id a link to `rin` goes to: its entry, written or promised; empty
-  // when it has none.
+  // The id a link to `rin` goes to: its first entry, written or promised;
+  // empty when it has none.
   std::string TargetOf(Rin rin) const;
   void StoreMark(const IndexMark& mark, int locator);
   // Opens the block of notes that StartNotes announced, once text comes.
@@ -113,10 +116,26 @@ class HtmlDocument : public BookDocument {
   SectionStart section_;
   std::string idPrefix_;
   Rin entryRin_ = 0;
-  int entryLocator_ = 0;                           // what the index stores for marks of this entry
-  std::bitset<65536> hasEntry_;                    // RINs with an entry written in this section
-  std::unordered_map<Rin, int> extraEntries_;      // further entries of a RIN, rarely any
-  std::unordered_map<Rin, std::string> promised_;  // linked before their entry: RIN -> number
+  // What the index stores for marks of the entry being written: its place
+  // among the section's entries, counted from 1.
+  int entryLocator_ = 0;
+  // The ids of the section's entries, in order, one after the other in
+  // `entryIdText_`, each ending where the next begins; few bytes an entry,
+  // so that the memory of a big book stays small.
+  std::string entryIdText_;
+  std::vector<std::uint32_t> entryIdEnds_;
+  // The hashes of the entry ids given out in the section: an id whose hash
+  // is not here is certainly new.
+  std::unordered_set<std::uint64_t> usedIds_;
+  std::vector<int> firstEntry_ = std::vector<int>(65536, 0);  // per RIN, its first entry's locator
+  // Linked before their entry, until it is written: the number and the id
+  // their entry will have, and the order in which the links were made.
+  struct Promise {
+    std::string number, id;
+    long order = 0;
+  };
+  std::unordered_map<Rin, Promise> promised_;
+  long promisesMade_ = 0;
   std::vector<IndexMark> marksBeforeEntry_;
   // Per RIN, the locator of the entry that first mentions the person; a
   // child who goes on but gets no entry of its own (it was named before,

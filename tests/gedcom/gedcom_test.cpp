@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "database/family_database.h"
+#include "database/family_items.h"
 #include "database/private_list.h"
 #include "gedcom/gedcom_date.h"
 #include "gedcom/gedcom_import.h"
@@ -219,9 +220,13 @@ TEST_F(ImportTest, PersonsFamiliesAndTheirLinks) {
 }
 
 TEST_F(ImportTest, CharacterSetOfTheHeader) {
-  Import("0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xE2" "e /M\xE8uller/\n0 TRLR\n");
+  Import(
+      "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xE2"
+      "e /M\xE8uller/\n0 TRLR\n");
   EXPECT_EQ(Name(1), "Ren\x82|M\x81ller|");
-  Import("\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ren\xC3\xA9 /Zo\xC3\xAB/\n0 TRLR\n");
+  Import(
+      "\xEF\xBB\xBF"
+      "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ren\xC3\xA9 /Zo\xC3\xAB/\n0 TRLR\n");
   EXPECT_EQ(Name(1), "Ren\x82|Zo\x89|");  // a byte order mark means UTF-8
 }
 
@@ -342,8 +347,9 @@ TEST_F(ImportTest, FactsWithoutAFieldAreKeptInTheNotesUnlessLossy) {
   EXPECT_EQ(database_.ReadIndividual(1).BirthDate, MakeDate(1820, 0, 0, 3));
   EXPECT_EQ(database_.ReadIndividual(1).DeathDate, MakeDate(1701, 3, 2));
   EXPECT_EQ(database_.ReadMarriage(1).MarriageDate, MakeDate(1850, 0, 0, 3));
-  const std::string family =
-      "Marriage date as given: FROM 1850 TO 1855   Family note: They ran the mill   together.";
+  // The family's items, in the notes of both partners, are marked with their marriage.
+  const std::string family = MarkFamilyItems(
+      1, "Marriage date as given: FROM 1850 TO 1855   Family note: They ran the mill   together.");
   EXPECT_EQ(Notes(1),
             "His own note.   Name prefix: Dr.   Also known as: Johann Schmidt   "
             "Birth date as given: BET 1820 AND 1825   "
@@ -474,14 +480,47 @@ TEST(GedcomBookTest, BookFromAnImportedFile) {
   // the children sentence starts a line of its own, its two leading blanks
   // dropped at the break.
   const std::string expected =
-      Spaces(71) + "Page: 1  \r\n\r\n" +                                               //
-      "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +                                   //
+      Spaces(71) + "Page: 1  \r\n\r\n" +                                                //
+      "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +                                    //
       "\r\n1     John SMITH, born in Boston, 12 Jan. 1850; married Salem, 1874, Mary "  //
       "JONES.\r\n" +                                                                    //
-      "John and Mary (JONES) SMITH had the following child:\r\n" +                     //
+      "John and Mary (JONES) SMITH had the following child:\r\n" +                      //
       "\r\n      2        i Ann SMITH, b 1875\r\n" +                                    //
       "\f";
   EXPECT_EQ(report, expected);
+}
+
+// A family's note and the marriage date as the file gives it stand in the
+// notes of both partners; where the wife is private, neither they nor the
+// marriage's place and date are in her husband's entry.
+TEST(GedcomBookTest, AFamilysItemsAreAsPrivateAsItsMarriage) {
+  const std::string gedcom =
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1900\n1 DEAT\n2 DATE 1980\n"
+      "1 NOTE Poet.\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Lisa /Gray/\n1 SEX F\n1 BIRT\n2 DATE 1950\n1 RESN privacy\n"
+      "1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE FROM 1975 TO 1976\n2 PLAC Leeds\n"
+      "1 NOTE Met at Kew.\n0 TRLR\n";
+  const std::string page =
+      Spaces(71) + "Page: 1  \r\n\r\n" + "\r\n" + Spaces(32) + "FIRST GENERATION\r\n";
+  struct Row {
+    const char* mode;
+    std::string body;
+  };
+  const std::vector<Row> rows = {
+      {"all",
+       "\r\n1     John SMITH, born 1900, died 1980; married Leeds, Aft 1975, Lisa GRAY,\r\n"
+       "born 1950.  Poet.\r\n"
+       "     Marriage date as given: FROM 1975 TO 1976\r\n"
+       "     Family note: Met at Kew.\r\n"},
+      {"names", "\r\n1     John SMITH, born 1900, died 1980; married Lisa GRAY.  Poet.\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mode);
+    EXPECT_EQ(BookFromGedcom(gedcom, {{"Notes=", "5"}, {"LivingPersons=", row.mode}}),
+              page + row.body + "\f");
+  }
 }
 
 TEST(GedcomBookTest, EachNoteLineIsALineOfTheBook) {

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/error.h"
 #include "database/database_writer.h"
+#include "database/family_items.h"
 #include "generator/book_run.h"
 #include "generator/compact_book.h"
 #include "output/book_format.h"
+#include "output/html_check.h"
 #include "pdf_tools.h"
 #include "test_support.h"
 
@@ -88,18 +91,33 @@ const std::string kJohn =
 const std::string kAnna = "      3       ii Anna SMITH {RIN:5}, b 1930, d 2010\r\n";
 const std::string kPeter = "\r\n      6        i Peter SMITH {RIN:9}, b 1960, d 2000\r\n";
 
-std::string Book(const std::string& mode) {
+using SettingList = std::vector<std::pair<std::string, std::string>>;
+
+// A book of the family that `add` writes, in the mode `mode` and in the
+// format of `file`: the report's or the web page's bytes, or the PDF's text.
+// Every book has the notes of the database and a one-column index with the
+// years; `settings` add to those.
+std::string FamilyBook(const std::function<void(DatabaseWriter&)>& add, const std::string& mode,
+                       const std::string& file, const SettingList& settings) {
   ReferenceYear2026 year;
   testing::CompactBook book;
-  AddFamily(book.db);
-  book.Set("Title=", "SMITH");
-  book.Set("IncludeRINinBook=", "1");
+  add(book.db);
   book.Set("Notes=", "5");
   book.Set("IndexColumns=", "1");
-  book.Set("IndexType=", "7");
   book.Set("Index-IncludeBirthDeath=", "1");
+  for (const auto& [key, value] : settings) book.Set(key, value);
   book.Set("LivingPersons=", mode);
-  return book.Report();
+  const std::string bytes = book.Report(file);
+  if (!file.ends_with(".pdf")) return bytes;
+  std::string text;
+  for (const std::string& page : testing::PdfPageTexts(book.Folder() / file)) text += page;
+  return text;
+}
+
+// Titled SMITH, with the record numbers and an index of the numbers in the book.
+std::string Book(const std::string& mode, const std::string& file = "Printout.Rpt") {
+  return FamilyBook(AddFamily, mode, file,
+                    {{"Title=", "SMITH"}, {"IncludeRINinBook=", "1"}, {"IndexType=", "7"}});
 }
 
 TEST(LivingBookTest, AllShowsEveryoneInFull) {
@@ -118,8 +136,8 @@ TEST(LivingBookTest, AllShowsEveryoneInFull) {
       "JONES\r\n" + IndexLine("Mary (1905-1990)", "1=W1") +  //
       "SMITH\r\n" + IndexLine("Anna (1930-2010)", "3") +     //
       IndexLine("John (1900-1980)", "1") + IndexLine("Mark (1945-)", "5") +
-      IndexLine("Paul (1935-)", "2") +
-      IndexLine("Peter (1960-2000)", "6") + IndexLine("Ruth", "4") + "\f";
+      IndexLine("Paul (1935-)", "2") + IndexLine("Peter (1960-2000)", "6") +
+      IndexLine("Ruth", "4") + "\f";
   EXPECT_EQ(Book("all"), expected);
   // A settings file that names no mode keeps the text book as it was.
   EXPECT_EQ(Book(""), expected);
@@ -132,8 +150,8 @@ TEST(LivingBookTest, NamesShowsTheLivingByNameOnly) {
       "      4      iii Ruth SMITH\r\n"
       "      5       iv Mark SMITH; m Lisa GRAY\r\n" +
       kSecondGeneration +
-      "\r\n 2     Paul SMITH, son of John and Mary (JONES) SMITH; married Susan BROWN. \r\n"
-      "Paul and Susan (BROWN) SMITH had the following child:\r\n" +
+      "\r\n 2     Paul SMITH; married Susan BROWN.  Paul and Susan (BROWN) SMITH had the\r\n"
+      "following child:\r\n" +
       kPeter + kIndexPage +                                  //
       "BROWN\r\n" + IndexLine("Susan", "2=W1") +             //
       "GRAY\r\n" + IndexLine("Lisa", "5=W1") +               //
@@ -159,8 +177,7 @@ TEST(LivingBookTest, LivingShowsTheWordLivingAndTheSurname) {
       "JONES\r\n" + IndexLine("Mary (1905-1990)", "1=W1") +  //
       "SMITH\r\n" + IndexLine("Anna (1930-2010)", "3") +     //
       IndexLine("John (1900-1980)", "1") + IndexLine("Living", "2") + IndexLine("Living", "4") +
-      IndexLine("Living", "5") + IndexLine("Peter (1960-2000)", "6") +
-      "\f";
+      IndexLine("Living", "5") + IndexLine("Peter (1960-2000)", "6") + "\f";
   EXPECT_EQ(Book("living"), expected);
 }
 
@@ -171,8 +188,8 @@ TEST(LivingBookTest, OmitLeavesTheLivingOutAndKeepsTheLineToTheDead) {
       TitlePage("Living persons left out") + kPageOne + kFirstGeneration + kJohn +
       "+     2        i Paul SMITH; m Susan BROWN\r\n" + kAnna + Spaces(17) +
       "and 2 living children\r\n" + kSecondGeneration +
-      "\r\n 2     Paul SMITH, son of John and Mary (JONES) SMITH; married Susan BROWN. \r\n"
-      "Paul and Susan (BROWN) SMITH had the following child:\r\n" +
+      "\r\n 2     Paul SMITH; married Susan BROWN.  Paul and Susan (BROWN) SMITH had the\r\n"
+      "following child:\r\n" +
       kPeter + kIndexPage +                                  //
       "BROWN\r\n" + IndexLine("Susan", "2=W1") +             //
       "JONES\r\n" + IndexLine("Mary (1905-1990)", "1=W1") +  //
@@ -187,34 +204,216 @@ TEST(LivingBookTest, PdfAndWebBooksNameTheLivingOnlyUnlessAsked) {
   // of one of the dead as a check that the text was read at all.
   const std::vector<std::string> living = {"1935",  "1938",    "1945",    "1950",   "York",
                                            "Pilot", "{RIN:3}", "{RIN:4}", "{RIN:7}"};
-  auto book = [](const std::string& file, const std::string& mode) {
-    ReferenceYear2026 year;
-    testing::CompactBook book;
-    AddFamily(book.db);
-    book.Set("Title=", "SMITH");
-    book.Set("IncludeRINinBook=", "1");
-    book.Set("Notes=", "5");
-    book.Set("IndexColumns=", "1");
-    book.Set("Index-IncludeBirthDeath=", "1");
-    book.Set("LivingPersons=", mode);
-    const std::string bytes = book.Report(file);
-    if (file.ends_with(".html")) return bytes;
-    std::string text;
-    for (const std::string& page : testing::PdfPageTexts(book.Folder() / file)) text += page;
-    return text;
-  };
   std::vector<std::string> files = {"Book.html"};
   if (testing::PdfToolsPresent()) files.push_back("Book.pdf");
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
-    const std::string text = book(file, "");
+    const std::string text = Book("", file);
     EXPECT_NE(text.find("Paul"), std::string::npos);
     EXPECT_NE(text.find("1980"), std::string::npos);
     EXPECT_NE(text.find("Living persons shown by name only"), std::string::npos);
     for (const std::string& word : living) EXPECT_EQ(text.find(word), std::string::npos) << word;
     // Asked for, everything is shown.
-    const std::string all = book(file, "all");
+    const std::string all = Book("all", file);
     for (const std::string& word : living) EXPECT_NE(all.find(word), std::string::npos) << word;
+  }
+}
+
+// John, dead, married Mary, dead, at York in 1925, then Lisa, living, at
+// Leeds in 1975; Lisa's parents Tom and Rose are dead. The items of each
+// family stand in the notes of both partners, marked as the GEDCOM import
+// marks them (or, as in a database imported before the marks, unmarked). Of
+// John and Mary's daughter Anna, dead, nothing more is told.
+// John and Lisa's son Paul, living, married Susan, living, at Hull in 1997;
+// their son Peter is dead. Their daughter Ann, living, has a note and
+// nothing else.
+void AddMarriedFamily(DatabaseWriter& db, bool marked = true) {
+  auto items = [marked](Mrin mrin, const std::string& text) {
+    return marked ? MarkFamilyItems(mrin, text) : text;
+  };
+  const std::string york = items(1, "Family note: Banns read.");
+  const std::string leeds =
+      items(2, "Marriage date as given: spring 1975   Family note: Met at Kew.");
+  PersonSpec john = Lived("John", "Smith", 'M', 1900, 1980);  // 1
+  john.notes = "Poet.   " + york + "   " + leeds;
+  db.AddPerson(john);
+  PersonSpec mary = Lived("Mary", "Jones", 'F', 1902, 1940);  // 2
+  mary.notes = york;
+  db.AddPerson(mary);
+  PersonSpec lisa = Lived("Lisa", "Gray", 'F', 1950);  // 3
+  lisa.notes = "Nurse.   " + leeds;
+  db.AddPerson(lisa);
+  db.AddPerson(Lived("Anna", "Smith", 'F', 1926, 2010));  // 4
+  db.AddPerson(Lived("Paul", "Smith", 'M', 1976));        // 5
+  PersonSpec ann = Lived("Ann", "Smith", 'F', 1982);      // 6
+  ann.notes = "Vet.";
+  db.AddPerson(ann);
+  db.AddPerson(Lived("Susan", "Brown", 'F', 1978));             // 7
+  PersonSpec peter = Lived("Peter", "Smith", 'M', 1998, 2015);  // 8
+  peter.notes = "Band.";
+  db.AddPerson(peter);
+  db.AddPerson(Lived("Tom", "Gray", 'M', 1920, 1990));   // 9
+  db.AddPerson(Lived("Rose", "Hill", 'F', 1925, 2000));  // 10
+  MarriageSpec first = Couple(1, 2, {4});
+  first.date = MakeDate(1925, 6, 12);
+  first.place = {"York"};
+  db.AddMarriage(first);
+  MarriageSpec second = Couple(1, 3, {6, 5});  // listed Paul, Ann
+  second.date = MakeDate(1975);
+  second.place = {"Leeds"};
+  db.AddMarriage(second);
+  MarriageSpec pauls = Couple(5, 7, {8});
+  pauls.date = MakeDate(1997);
+  pauls.place = {"Hull"};
+  db.AddMarriage(pauls);
+  db.AddMarriage(Couple(9, 10, {3}));
+}
+
+std::string MarriedFamilyBook(const std::string& mode, const std::string& file = "Printout.Rpt",
+                              bool marked = true) {
+  return FamilyBook([marked](DatabaseWriter& db) { AddMarriedFamily(db, marked); }, mode, file,
+                    {{"IncludeMRINinBook=", "1"}, {"IndexType=", "7"}});
+}
+
+const std::string kThirdGeneration = "\r\n" + Spaces(32) + "THIRD GENERATION\r\n";
+
+// The text books of that family in each mode, worked out line by line: what
+// the book tells of the first marriage, of the dead and of their notes stays;
+// of the second marriage (its place, date, record number, the family's note
+// and the date as given, kept in the notes of both), of the living, of Lisa's
+// parents and of Ann's note, nothing is left, nor a "+" for Ann, who would
+// have nothing to show.
+TEST(LivingBookTest, APrivateMarriageAndThePrivateLeaveNothingInTheTextBook) {
+  const std::string johnAndMary =
+      "\r\n1     John SMITH, born 1900, died 1980; married {MRIN:1}, York, 12 Jun. 1925, \r\n";
+  const std::string anna = "\r\n      2        i Anna SMITH, b 1926, d 2010\r\n";
+  const std::string peterLine = "\r\n+     5        i Peter SMITH, b 1998, d 2015\r\n";
+  const std::string peter =
+      kThirdGeneration +
+      "\r\n 5     Peter SMITH, son of Paul and Susan (BROWN) SMITH, born 1998, died 2015.  \r\n"
+      "Band.\r\n";
+  const std::string namedJohn =
+      johnAndMary +
+      "Mary JONES, born 1902, died 1940; married 2nd, Lisa GRAY.  Poet.\r\n"
+      "     Family note: Banns read.  John and Mary (JONES) SMITH had the following \r\n"
+      "child:\r\n" +
+      anna + "\r\n          John and Lisa (GRAY) SMITH had the following children:\r\n\r\n" +
+      "+     3        i Paul SMITH; m Susan BROWN\r\n";
+  const std::string namedPaul =
+      kSecondGeneration +
+      "\r\n 3     Paul SMITH; married Susan BROWN.  Paul and Susan (BROWN) SMITH had the\r\n"
+      "following child:\r\n" +
+      peterLine;
+  const std::string mary = "JONES\r\n" + IndexLine("Mary (1902-1940)", "1=W1");
+  const std::string namedIndex = kIndexPage +                                     //
+                                 "BROWN\r\n" + IndexLine("Susan", "3=W1") +       //
+                                 "GRAY\r\n" + IndexLine("Lisa", "1=W2") + mary +  //
+                                 "SMITH\r\n";
+  const std::string deadSmiths =
+      IndexLine("Anna (1926-2010)", "2") + IndexLine("John (1900-1980)", "1");
+  struct Row {
+    const char* mode;
+    std::string book;
+  };
+  const std::vector<Row> rows = {
+      {"all",
+       kPageOne + kFirstGeneration + johnAndMary +
+           "Mary JONES, born 1902, died 1940; married 2nd, {MRIN:2}, Leeds, 1975, Lisa GRAY,\r\n"
+           "daughter of Tom and Rose (HILL) GRAY, born 1950.  Poet.\r\n"
+           "     Family note: Banns read.\r\n"
+           "     Marriage date as given: spring 1975\r\n"
+           "     Family note: Met at Kew.  John and Mary (JONES) SMITH had the following \r\n"
+           "child:\r\n" +
+           anna + "\r\n          John and Lisa (GRAY) SMITH had the following children:\r\n\r\n" +
+           "+     3        i Paul SMITH, b 1976; m {MRIN:3}, Susan BROWN\r\n"
+           "+     4       ii Ann SMITH, b 1982\r\n" +
+           kSecondGeneration +
+           "\r\n 3     Paul SMITH, son of John and Lisa (GRAY) SMITH, born 1976; married\r\n"
+           "{MRIN:3}, Hull, 1997, Susan BROWN, born 1978.  Paul and Susan (BROWN) SMITH had\r\n"
+           "the following child:\r\n" +
+           peterLine +
+           "\r\n 4     Ann SMITH, daughter of John and Lisa (GRAY) SMITH, born 1982.  Vet.\r\n" +
+           peter + kIndexPage +                                          //
+           "BROWN\r\n" + IndexLine("Susan (1978-)", "3=W1") +            //
+           "GRAY\r\n" + IndexLine("Lisa (1950-)", "1=W2") +              //
+           IndexLine("Tom (1920-1990)", "1=W2F") +                       //
+           "HILL\r\n" + IndexLine("Rose (1925-2000)", "1=W2M") + mary +  //
+           "SMITH\r\n" + IndexLine("Ann (1982-)", "4") + deadSmiths +    //
+           IndexLine("Paul (1976-)", "3") + IndexLine("Peter (1998-2015)", "5") + "\f"},
+      {"names", kPageOne + kFirstGeneration + namedJohn + "      4       ii Ann SMITH\r\n" +
+                    namedPaul + peter + namedIndex + IndexLine("Ann", "4") + deadSmiths +
+                    IndexLine("Paul", "3") + IndexLine("Peter (1998-2015)", "5") + "\f"},
+      {"living",
+       kPageOne + kFirstGeneration + johnAndMary +
+           "Mary JONES, born 1902, died 1940; married 2nd, Living GRAY.  Poet.\r\n"
+           "     Family note: Banns read.  John and Mary (JONES) SMITH had the following \r\n"
+           "child:\r\n" +
+           anna + "\r\n          John and Living (GRAY) SMITH had the following children:\r\n\r\n" +
+           "+     3        i Living SMITH; m Living BROWN\r\n"
+           "      4       ii Living SMITH\r\n" +
+           kSecondGeneration +
+           "\r\n 3     Living SMITH; married Living BROWN.  Living and Living (BROWN) SMITH had\r\n"
+           "the following child:\r\n" +
+           peterLine + kThirdGeneration +
+           "\r\n 5     Peter SMITH, son of Living and Living (BROWN) SMITH, born 1998, died "
+           "2015.\r\n"
+           "  Band.\r\n" +
+           kIndexPage +                                                        //
+           "BROWN\r\n" + IndexLine("Living", "3=W1") +                         //
+           "GRAY\r\n" + IndexLine("Living", "1=W2") + mary + "SMITH\r\n" +     //
+           deadSmiths + IndexLine("Living", "3") + IndexLine("Living", "4") +  //
+           IndexLine("Peter (1998-2015)", "5") + "\f"},
+      {"omit", kPageOne + kFirstGeneration + namedJohn + Spaces(17) + "and 1 living child\r\n" +
+                   namedPaul + peter + namedIndex + deadSmiths + IndexLine("Paul", "3") +
+                   IndexLine("Peter (1998-2015)", "5") + "\f"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mode);
+    EXPECT_EQ(MarriedFamilyBook(row.mode), row.book);
+  }
+  // The marks never show: the book of the unmarked notes is the same.
+  EXPECT_EQ(MarriedFamilyBook("all", "Printout.Rpt", false), rows[0].book);
+}
+
+// The same family as a PDF and as a web page, in each mode: every private
+// fact is gone, every public one is there.
+TEST(LivingBookTest, APrivateMarriageAndThePrivateLeaveNothingInThePdfOrWebBook) {
+  const std::vector<std::string> privateFacts = {
+      "Leeds", "1975", "spring", "Kew",  "{MRIN:2}", "{MRIN:3}", "Hull", "1997",
+      "Tom",   "Rose", "HILL",   "1950", "1976",     "1978",     "1982", "Vet"};
+  const std::vector<std::string> publicFacts = {"York", "1925",  "{MRIN:1}", "Banns",
+                                                "Poet", "Band",  "Peter",    "1998",
+                                                "2015", "JONES", "Anna",     "2010"};
+  struct Row {
+    const char* mode;
+    bool shown;   // the private facts are shown
+    int entries;  // John, Paul and Peter; Ann's too when her note is shown
+  };
+  const std::vector<Row> rows = {
+      {"all", true, 4}, {"names", false, 3}, {"living", false, 3}, {"omit", false, 3}};
+  std::vector<std::string> files = {"Book.html"};
+  if (testing::PdfToolsPresent()) files.push_back("Book.pdf");
+  for (const std::string& file : files) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(file + " " + row.mode);
+      std::string text = MarriedFamilyBook(row.mode, file);
+      if (file.ends_with(".html")) {
+        EXPECT_EQ(testing::CheckHtml(text).errors, std::vector<std::string>{});
+        text.erase(0, text.find("<body>"));  // the style sheet names no person
+        size_t entries = 0;
+        for (size_t at = text.find("<article class=\"entry\""); at != std::string::npos;
+             at = text.find("<article class=\"entry\"", at + 1)) {
+          ++entries;
+        }
+        EXPECT_EQ(entries, static_cast<size_t>(row.entries));
+      }
+      for (const std::string& fact : publicFacts) {
+        EXPECT_NE(text.find(fact), std::string::npos) << fact;
+      }
+      for (const std::string& fact : privateFacts) {
+        EXPECT_EQ(text.find(fact) != std::string::npos, row.shown) << fact;
+      }
+    }
   }
 }
 

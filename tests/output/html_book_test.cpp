@@ -90,6 +90,15 @@ std::map<std::string, Entry> EntriesOf(std::string_view html) {
   return entries;
 }
 
+// The id of the entry of the person whose given name is `given` (the first
+// name an entry shows is its own person's); empty when the page has none.
+std::string EntryIdOf(std::string_view html, std::string_view given) {
+  for (const std::string& piece : Pieces(html, "<article class=\"entry", "</article>")) {
+    if (Between(piece, "<i>", "</i>") == given) return testing::AttributeValue(piece, "id");
+  }
+  return {};
+}
+
 // The checks every book page passes, whatever its settings: sound HTML in
 // UTF-8; each "+" leads to an entry; a linked child's name leads to the entry
 // with the child's number; every number of the index is a link to an entry
@@ -101,6 +110,12 @@ void ExpectSoundBook(const std::string& html) {
   EXPECT_EQ(EscapeForTerminal(html), html) << "not UTF-8, or control bytes";
   const std::map<std::string, Entry> entries = EntriesOf(html);
   ASSERT_FALSE(entries.empty());
+  // An entry's id is its number in the book (after the prefix of a later
+  // section), never a record number the book may keep to itself.
+  for (const auto& [id, entry] : entries) {
+    const std::string own = id[0] == 's' ? id.substr(id.find('-') + 1) : id;
+    EXPECT_EQ(own, "n" + entry.number);
+  }
 
   for (const std::string& item : Pieces(html, "<li><span class=\"mark\">", "</li>")) {
     const std::string mark = Between(item, "class=\"mark\">", "</span><span class=\"n\">");
@@ -227,9 +242,15 @@ TEST_F(HtmlBookTest, EveryLinkLeadsToThePersonItNames) {
     ExpectSoundBook(html);
     // Dora, listed as Cal's child after she was named as Tom's wife, goes on
     // in Tom's entry (she has none of her own).
-    const std::map<std::string, Entry> entries = EntriesOf(html);
-    EXPECT_EQ(entries.count("p8"), 0u);
-    EXPECT_NE(html.find("<span class=\"mark\"><a href=\"#p4\">+</a></span>"), std::string::npos);
+    EXPECT_EQ(EntryIdOf(html, "Dora"), "");
+    const std::string tom = EntryIdOf(html, "Tom");
+    ASSERT_NE(tom, "");
+    bool doraGoesOnWithTom = false;
+    for (const std::string& item : Pieces(html, "<li><span class=\"mark\">", "</li>")) {
+      if (item.find("<i>Dora</i>") == std::string::npos) continue;
+      doraGoesOnWithTom = item.find("<a href=\"#" + tom + "\">+</a>") != std::string::npos;
+    }
+    EXPECT_TRUE(doraGoesOnWithTom);
   }
 }
 
@@ -238,17 +259,24 @@ TEST_F(HtmlBookTest, EveryLinkLeadsToThePersonItNames) {
 // plain names.
 TEST_F(HtmlBookTest, ParentsLeadToTheirEntries) {
   const std::string html = Book();
-  const std::string ann = Between(html, "id=\"p3\">", "</article>");
-  EXPECT_NE(ann.find("daughter of <a href=\"#p1\"><i>John</i></a> and <i>Mary</i> (<b>JONES</b>) "
-                     "<a href=\"#p1\"><b>SMITH</b></a>;"),
+  auto entry = [&](std::string_view given) {
+    return Between(html, "id=\"" + EntryIdOf(html, given) + "\">", "</article>");
+  };
+  // Tom is listed before Ann: the entries of John, Ann and Cal are numbered
+  // 1, 3 and 6, and so are their ids.
+  EXPECT_EQ(EntryIdOf(html, "Ann"), "n3");
+  EXPECT_EQ(EntryIdOf(html, "Cal"), "n6");
+  const std::string ann = entry("Ann");
+  EXPECT_NE(ann.find("daughter of <a href=\"#n1\"><i>John</i></a> and <i>Mary</i> (<b>JONES</b>) "
+                     "<a href=\"#n1\"><b>SMITH</b></a>;"),
             std::string::npos)
       << ann;
-  const std::string cal = Between(html, "id=\"p6\">", "</article>");
-  EXPECT_NE(cal.find("son of <i>Bob</i> and <a href=\"#p3\"><i>Ann</i></a> (<a href=\"#p3\">"
+  const std::string cal = entry("Cal");
+  EXPECT_NE(cal.find("son of <i>Bob</i> and <a href=\"#n3\"><i>Ann</i></a> (<a href=\"#n3\">"
                      "<b>SMITH</b></a>) <b>BROWN</b>"),
             std::string::npos)
       << cal;
-  const std::string john = Between(html, "id=\"p1\">", "</article>");
+  const std::string john = entry("John");
   EXPECT_NE(john.find("son of <i>Adam</i> and <i>Eve</i> (<b>HILL</b>) <b>SMITH</b>"),
             std::string::npos)
       << john;
@@ -285,7 +313,7 @@ TEST_F(HtmlBookTest, TheGenerationLimitPromisesNoEntry) {
   const std::string html = Book({{"NumberofGenerations=", "1,2"}});
   EXPECT_EQ(CheckHtml(html).errors, std::vector<std::string>{});
   EXPECT_EQ(Pieces(html, "<section class=\"generation", "</section>").size(), 2u);
-  EXPECT_EQ(EntriesOf(html).count("p6"), 0u);
+  EXPECT_EQ(EntryIdOf(html, "Cal"), "");
   EXPECT_NE(html.find("<span class=\"mark\">+</span><span class=\"n\">6</span>"),
             std::string::npos);
   EXPECT_EQ(html.find("not written"), std::string::npos);
@@ -334,9 +362,9 @@ TEST_F(HtmlBookTest, EndOfLineBooksKeepTheirSectionsApart) {
     const std::map<std::string, Entry> entries = EntriesOf(section);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.begin()->second.number.empty(), false);
-    for (const auto& [id, entry] : entries) EXPECT_EQ(id.rfind(prefix + "p", 0), 0u) << id;
+    for (const auto& [id, entry] : entries) EXPECT_EQ(id.rfind(prefix + "n", 0), 0u) << id;
     for (const std::string& link : Pieces(section, "href=\"#", "\"")) {
-      EXPECT_EQ(link.rfind("href=\"#" + prefix + "p", 0), 0u) << link;
+      EXPECT_EQ(link.rfind("href=\"#" + prefix + "n", 0), 0u) << link;
     }
   }
 }

@@ -143,7 +143,7 @@ TEST(HtmlDocument, WritesTheBookOfASmallFamily) {
             "</section>\n"
             "<section class=\"generation\" id=\"gen1\">\n"
             "<h2>FIRST GENERATION</h2>\n"
-            "<article class=\"entry\" id=\"p1\">\n"
+            "<article class=\"entry\" id=\"n1\">\n"
             "<p class=\"lead\"><span class=\"number\">1</span> <i>John</i> <b>Smith</b> was "
             "born in 1850. He married <i>Mary</i> <b>Jones</b>.</p>\n"
             "<div class=\"notes\">\n"
@@ -152,8 +152,8 @@ TEST(HtmlDocument, WritesTheBookOfASmallFamily) {
             "</div>\n"
             "<p class=\"children-intro\">John and Mary had the following children:</p>\n"
             "<ol class=\"children\">\n"
-            "<li><span class=\"mark\"><a href=\"#p3\">+</a></span><span class=\"n\">2</span>"
-            "<span class=\"r\">i</span><span class=\"line\"><a href=\"#p3\"><i>Anna</i> "
+            "<li><span class=\"mark\"><a href=\"#n2\">+</a></span><span class=\"n\">2</span>"
+            "<span class=\"r\">i</span><span class=\"line\"><a href=\"#n2\"><i>Anna</i> "
             "<b>Smith</b></a>, b. 1875.</span></li>\n"
             "<li><span class=\"mark\"></span><span class=\"n\">3</span><span class=\"r\">ii"
             "</span><span class=\"line\"><i>Tom</i> <b>Smith</b>.</span></li>\n"
@@ -162,9 +162,9 @@ TEST(HtmlDocument, WritesTheBookOfASmallFamily) {
             "</section>\n"
             "<section class=\"generation page\" id=\"gen2\">\n"
             "<h2>SECOND GENERATION</h2>\n"
-            "<article class=\"entry\" id=\"p3\">\n"
+            "<article class=\"entry\" id=\"n2\">\n"
             "<p class=\"lead\"><span class=\"number\">2</span> <i>Anna</i> <b>Smith</b>, "
-            "daughter of <a href=\"#p1\"><i>John</i> <b>Smith</b></a>.</p>\n"
+            "daughter of <a href=\"#n1\"><i>John</i> <b>Smith</b></a>.</p>\n"
             "</article>\n"
             "</section>\n"
             "<section class=\"index\" id=\"index\">\n"
@@ -173,17 +173,17 @@ TEST(HtmlDocument, WritesTheBookOfASmallFamily) {
             "<h3>JONES</h3>\n"
             "<ul>\n"
             "<li><span class=\"who\"><i>Mary</i></span><span class=\"leader\"></span>"
-            "<span class=\"refs\"><a href=\"#p1\">1=W1</a></span></li>\n"
+            "<span class=\"refs\"><a href=\"#n1\">1=W1</a></span></li>\n"
             "</ul>\n"
             "<h3>SMITH</h3>\n"
             "<ul>\n"
             "<li><span class=\"who\"><i>Anna</i></span><span class=\"leader\"></span>"
-            "<span class=\"refs\"><a href=\"#p3\">2</a></span></li>\n"
+            "<span class=\"refs\"><a href=\"#n2\">2</a></span></li>\n"
             "<li><span class=\"who\"><i>John</i> <span class=\"years\">(1850\xE2\x80\x93"
             "1921)</span></span><span class=\"leader\"></span><span class=\"refs\">"
-            "<a href=\"#p1\">1</a>, <a href=\"#p3\">2=F</a></span></li>\n"
+            "<a href=\"#n1\">1</a>, <a href=\"#n2\">2=F</a></span></li>\n"
             "<li><span class=\"who\"><i>Tom</i></span><span class=\"leader\"></span>"
-            "<span class=\"refs\"><a href=\"#p1\">3</a></span></li>\n"
+            "<span class=\"refs\"><a href=\"#n1\">3</a></span></li>\n"
             "</ul>\n"
             "</div>\n"
             "</section>\n"
@@ -216,7 +216,7 @@ TEST(HtmlDocument, EveryPageIsSoundAndEveryLinkHasItsTarget) {
 TEST(HtmlDocument, LaterSectionsPrefixTheirIds) {
   const auto facts = CheckHtml(ScriptedBook().Html(StopAt::kNever, 2));
   for (const char* id :
-       {"s1", "p1", "p3", "gen1", "index", "s2", "s2-p1", "s2-p3", "s2-gen2", "s2-index"}) {
+       {"s1", "n1", "n2", "gen1", "index", "s2", "s2-n1", "s2-n2", "s2-gen2", "s2-index"}) {
     EXPECT_EQ(facts.ids.count(id), 1u) << id;
   }
 }
@@ -225,24 +225,33 @@ TEST(HtmlDocument, LaterSectionsPrefixTheirIds) {
 // line promised gets a target that says it was not written.
 TEST(HtmlDocument, StopEndsThePageWithWhatWasWritten) {
   const std::string html = ScriptedBook().Html(StopAt::kChildLine);
-  EXPECT_NE(html.find("<span class=\"line\"><a href=\"#p3\"><i>Anna</i> <b>Smith</b></a></span>"
+  EXPECT_NE(html.find("<span class=\"line\"><a href=\"#n2\"><i>Anna</i> <b>Smith</b></a></span>"
                       "</li>\n</ol>\n</article>\n</section>\n<p class=\"stopped\">The book was "
-                      "stopped here. These entries were not written: <span id=\"p3\">2</span>."
+                      "stopped here. These entries were not written: <span id=\"n2\">2</span>."
                       "</p>\n</article>\n</body>\n</html>\n"),
             std::string::npos)
       << html;
   EXPECT_EQ(html.find("class=\"index"), std::string::npos);
 }
 
-// One entry of person 7 numbered "7" whose notes are written by `notes`:
-// the entry's element as the page holds it.
-std::string EntryWithNotes(bool numberCentred, const std::function<void(BookDocument&)>& notes) {
+// A page of one section whose body has begun, written call by call.
+struct OpenPage {
+  OpenPage(Rin startingPerson, std::string startingName) : doc(settings, sink, status) {
+    doc.StartSection(SectionStart{1, startingPerson, std::move(startingName), nullptr});
+    doc.StartBody();
+  }
   StringSink sink;
   SilentStatus status;
   const Settings settings = SettingsWith({});
-  HtmlDocument doc(settings, sink, status);
-  doc.StartSection(SectionStart{1, 7, "Ann Lee", nullptr});
-  doc.StartBody();
+  HtmlDocument doc;
+};
+
+// One entry of person 7 numbered "7" whose notes are written by `notes`:
+// the entry's element as the page holds it.
+std::string EntryWithNotes(bool numberCentred, const std::function<void(BookDocument&)>& notes) {
+  OpenPage page(7, "Ann Lee");
+  StringSink& sink = page.sink;
+  HtmlDocument& doc = page.doc;
   doc.StartEntry(EntryStart{" 7", 7, 1, numberCentred});
   doc.Write("Ann.");
   notes(doc);
@@ -267,7 +276,7 @@ TEST(HtmlDocument, NotesContinueTheEntryOrStandApart) {
          d.NoteText("She wrote.");
          d.EndNotes();
        },
-       "<article class=\"entry\" id=\"p7\">\n<p class=\"lead\"><span class=\"number\">7</span> "
+       "<article class=\"entry\" id=\"n7\">\n<p class=\"lead\"><span class=\"number\">7</span> "
        "Ann. She sang.</p>\n<p>She wrote.</p>\n"},
       {"tagged items on lines of their own or run on", false,
        [](BookDocument& d) {
@@ -278,7 +287,7 @@ TEST(HtmlDocument, NotesContinueTheEntryOrStandApart) {
          d.NoteItem("EDUC: None", true);
          d.EndNotes();
        },
-       "<article class=\"entry\" id=\"p7\">\n<p class=\"lead\"><span class=\"number\">7</span> "
+       "<article class=\"entry\" id=\"n7\">\n<p class=\"lead\"><span class=\"number\">7</span> "
        "Ann.</p>\n<div class=\"notes tagged\">\n<p>OCCU: Baker</p>\n<p>RESI: Leeds RELI: "
        "Methodist</p>\n<p>EDUC: None</p>\n</div>\n"},
       {"tagged items run on after the entry", true,
@@ -287,7 +296,7 @@ TEST(HtmlDocument, NotesContinueTheEntryOrStandApart) {
          d.NoteItem("OCCU: Baker", false);
          d.EndNotes();
        },
-       "<article class=\"entry centred\" id=\"p7\">\n<p class=\"number\">7</p>\n<p class=\"lead\">"
+       "<article class=\"entry centred\" id=\"n7\">\n<p class=\"number\">7</p>\n<p class=\"lead\">"
        "Ann. OCCU: Baker</p>\n"},
   };
   for (const Case& c : cases) {
@@ -324,6 +333,34 @@ TEST(HtmlDocument, IndexFollowsTheIndexSettings) {
       EXPECT_NE(html.find(c.expected), std::string::npos) << html;
     }
   }
+}
+
+// An entry's id is its number made safe for an id, and unique: a number the
+// book gives twice (persons without an ID text in a book numbered by ID)
+// gets a count; links lead to a person's first entry.
+TEST(HtmlDocument, EntryIdsAreTheNumbersOfTheBook) {
+  OpenPage page(40000, "Al Li");
+  StringSink& sink = page.sink;
+  HtmlDocument& doc = page.doc;
+  struct Row {
+    std::string number;
+    Rin rin;
+    const char* id;
+  };
+  const std::vector<Row> rows = {
+      {"12", 40000, "n12"}, {" 12", 500, "n12-2"}, {"1a{62}-", 7, "n1a_7B62_7D_2D"},
+      {"", 8, "n"},         {"", 9, "n-2"},        {"12", 40000, "n12-3"}};
+  for (const Row& row : rows) {
+    doc.StartEntry(EntryStart{row.number, row.rin, 1, false});
+    Name(doc, "Al", "Li", 40000);
+    doc.EndEntry();
+  }
+  doc.Close(true);
+  const auto facts = CheckHtml(sink.bytes);
+  EXPECT_EQ(facts.errors, std::vector<std::string>{});
+  for (const Row& row : rows) EXPECT_EQ(facts.ids.count(row.id), 1u) << row.id;
+  EXPECT_EQ(sink.bytes.find("40000"), std::string::npos);
+  EXPECT_NE(sink.bytes.find("<a href=\"#n12\"><i>Al</i> <b>Li</b></a>"), std::string::npos);
 }
 
 }  // namespace

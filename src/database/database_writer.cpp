@@ -34,7 +34,7 @@ std::string FileBytes(const std::vector<Record>& records, std::size_t length, En
   return bytes;
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
+void WriteBytes(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (out) out.close();
@@ -186,24 +186,29 @@ NoteRecord& DatabaseWriter::Note(NoteRef ref) {
   return notes_[ref - 1u];
 }
 
+void DatabaseWriter::EachFile(
+    const std::function<void(std::string_view name, std::string_view bytes)>& take) const {
+  take(kIndividualFile,
+       FileBytes(individuals_, kIndividualLength,
+                 [](const IndividualRecord& r, char* out) { EncodeIndividual(r, out); }));
+  take(kMarriageFile,
+       FileBytes(marriages_, kMarriageLength,
+                 [](const MarriageRecord& r, char* out) { EncodeMarriage(r, out); }));
+  take(kNameFile, FileBytes(names_, kNameLength,
+                            [](const std::string& word, char* out) { EncodeName(word, out); }));
+  take(kNoteFile,
+       FileBytes(notes_, kNoteLength, [](const NoteRecord& r, char* out) { EncodeNote(r, out); }));
+}
+
 void DatabaseWriter::Write(const fs::path& folder) const {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
     throw KindrexError("Cannot create the folder " + folder.string() + ": " + ec.message() + ".");
   }
-  WriteBytes(folder / kIndividualFile,
-             FileBytes(individuals_, kIndividualLength,
-                       [](const IndividualRecord& r, char* out) { EncodeIndividual(r, out); }));
-  WriteBytes(folder / kMarriageFile,
-             FileBytes(marriages_, kMarriageLength,
-                       [](const MarriageRecord& r, char* out) { EncodeMarriage(r, out); }));
-  WriteBytes(folder / kNameFile,
-             FileBytes(names_, kNameLength,
-                       [](const std::string& word, char* out) { EncodeName(word, out); }));
-  WriteBytes(folder / kNoteFile, FileBytes(notes_, kNoteLength, [](const NoteRecord& r, char* out) {
-               EncodeNote(r, out);
-             }));
+  EachFile([&](std::string_view name, std::string_view bytes) {
+    WriteBytes(folder / std::string(name), bytes);
+  });
 }
 
 void DatabaseWriter::SetMarriageOrder(Rin person, const std::vector<Mrin>& marriages) {

@@ -4,8 +4,10 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/records.h"
@@ -69,6 +71,9 @@ class DatabaseWriter {
   // (created when missing); record 1 of each file is a zero record.
   // Throws KindrexError when a file cannot be written.
   void Write(const std::filesystem::path& folder) const;
+  // The name and the bytes of each of the four files, one file at a time.
+  void EachFile(
+      const std::function<void(std::string_view name, std::string_view bytes)>& take) const;
 
  private:
   PlaceRefs AddPlace(const PlaceParts& parts);

@@ -6,8 +6,6 @@
 // families and the database being written are held in memory.
 #include "gedcom/gedcom_import.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -22,6 +20,8 @@
 #include "database/database_writer.h"
 #include "database/family_database.h"
 #include "database/family_items.h"
+#include "database/import_journal.h"
+#include "database/imported_from.h"
 #include "database/person_finder.h"
 #include "database/private_list.h"
 #include "gedcom/gedcom_date.h"
@@ -581,31 +581,9 @@ DatabaseWriter Importer::Build() {
   return writer;
 }
 
-// Moves the database files of `from` into `into`, replacing the database
-// there (whatever the case of its file names).
-void MoveInto(const fs::path& from, const fs::path& into) {
-  std::error_code ec;
-  fs::create_directories(into, ec);
-  if (ec)
-    throw KindrexError("Cannot create the folder " + into.string() + ": " + ec.message() + ".");
-  for (std::string_view name :
-       {kIndividualFile, kMarriageFile, kNameFile, kNoteFile, kXrefFile, kPrivateListFile}) {
-    while (auto old = FindFileNoCase(into, name)) {
-      if (old->filename() == name) break;
-      fs::remove(*old, ec);
-      if (ec) break;
-    }
-    fs::rename(from / std::string(name), into / std::string(name), ec);
-    if (ec) {
-      throw KindrexError("Cannot move " + std::string(name) + " into " + into.string() + ": " +
-                         ec.message() + ".");
-    }
-  }
-}
-
 ImportSummary Import(const Importer::SourceMaker& makeSource, std::string_view name,
-                     const fs::path& into, const std::function<void(double)>& progress,
-                     const ImportOptions& options) {
+                     const std::string& importedFrom, const fs::path& into,
+                     const std::function<void(double)>& progress, const ImportOptions& options) {
   ImportSummary summary;
   Importer importer(makeSource, options, summary, progress);
   DatabaseWriter writer;
@@ -615,27 +593,21 @@ ImportSummary Import(const Importer::SourceMaker& makeSource, std::string_view n
     throw KindrexError(std::string(name) + ", " + error.what() + "; nothing was imported.");
   }
 
-  // Written beside the target first, so that a failure leaves no half-written database.
-  fs::path temporary = into;
-  temporary += ".import-" + std::to_string(::getpid());
-  std::error_code ec;
-  fs::remove_all(temporary, ec);
-  try {
-    writer.Write(temporary);
-    std::string xrefs;
-    for (size_t i = 0; i < importer.Xrefs().size(); ++i) {
-      xrefs += importer.Xrefs()[i] + "\t" + std::to_string(i + 1) + "\n";
-    }
-    WriteFileDurably(temporary / "xrefs.new", temporary / std::string(kXrefFile), xrefs);
-    // Always written: a list left from an earlier database would name others.
-    WriteFileDurably(temporary / "private.new", temporary / std::string(kPrivateListFile),
-                     PrivateListText(importer.Restricted()));
-    MoveInto(temporary, into);
-  } catch (...) {
-    fs::remove_all(temporary, ec);
-    throw;
+  // Every file is written in full before any takes its place, and all take
+  // their places together.
+  StagedImport staged(into, options.afterStep);
+  writer.EachFile(
+      [&](std::string_view file, std::string_view bytes) { staged.Stage(file, bytes); });
+  std::string xrefs;
+  for (size_t i = 0; i < importer.Xrefs().size(); ++i) {
+    if (importer.Xrefs()[i].empty()) continue;
+    xrefs += importer.Xrefs()[i] + "\t" + std::to_string(i + 1) + "\n";
   }
-  fs::remove_all(temporary, ec);
+  staged.Stage(kXrefFile, xrefs);
+  // Always written: a list left from an earlier database would name others.
+  staged.Stage(kPrivateListFile, PrivateListText(importer.Restricted()));
+  staged.Stage(kImportedFromFile, importedFrom);
+  staged.Install();
   summary.xrefFile = into / std::string(kXrefFile);
   summary.privateFile = into / std::string(kPrivateListFile);
   summary.privatePersons = importer.Restricted().size();
@@ -697,14 +669,15 @@ std::string ImportSummary::Report() const {
 ImportSummary ImportGedcom(const fs::path& file, const fs::path& into,
                            const std::function<void(double)>& progress,
                            const ImportOptions& options) {
-  return Import([&file] { return GedcomSource::OfFile(file); }, file.string(), into, progress,
-                options);
+  return Import([&file] { return GedcomSource::OfFile(file); }, file.string(),
+                ImportedFromText(file), into, progress, options);
 }
 
 ImportSummary ImportGedcomText(std::string_view bytes, std::string_view name, const fs::path& into,
                                const std::function<void(double)>& progress,
                                const ImportOptions& options) {
-  return Import([bytes] { return GedcomSource::OfBytes(bytes); }, name, into, progress, options);
+  return Import([bytes] { return GedcomSource::OfBytes(bytes); }, name, "", into, progress,
+                options);
 }
 namespace {
 

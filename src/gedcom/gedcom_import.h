@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "database/import_journal.h"
+
 namespace kindrex {
 
 // What the database could not hold as the file said it, by kind.
@@ -57,19 +59,24 @@ struct ImportOptions {
   // name prefix beside a suffix, the exact text of a simplified date)
   // instead of keeping it in the persons' notes.
   bool lossy = false;
+  // Called after each step that changes the database folder (tests end the
+  // import there).
+  ImportStepHook afterStep;
 };
 
-// Reads `file` and writes the four database files and the list of
-// cross-references into `into` (created when missing). The file is read
-// record by record, twice; the database is written into a temporary folder
-// beside `into` first and moved into place only when all is written.
-// `progress` gets the share of the work done (0 to 1). Throws KindrexError
-// (with the line number for a malformed file); nothing is written then. A
-// file that does not begin with "0 HEAD" or holds no person is refused.
+// Reads `file` and writes the four database files, the list of
+// cross-references, the list of private persons and the record of the file
+// into `into` (created when missing), all at once (see StagedImport): a run
+// stopped at any point leaves the old database or the new one. The file is
+// read record by record, twice. `progress` gets the share of the work done
+// (0 to 1). Throws KindrexError (with the line number for a malformed
+// file); nothing is written then. A file that does not begin with "0 HEAD"
+// or holds no person is refused.
 ImportSummary ImportGedcom(const std::filesystem::path& file, const std::filesystem::path& into,
                            const std::function<void(double)>& progress = {},
                            const ImportOptions& options = {});
 // The same for the bytes of a GEDCOM file; `name` names it in messages.
+// The database records no file it came from.
 ImportSummary ImportGedcomText(std::string_view bytes, std::string_view name,
                                const std::filesystem::path& into,
                                const std::function<void(double)>& progress = {},

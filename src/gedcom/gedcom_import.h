@@ -25,12 +25,14 @@ enum class ImportChange {
   kGivenNamesJoined,    // persons with more than three given names
   kPlaceShortened,      // places of more than four parts
   kIdCut,               // ID numbers cut to 10 characters
-  kPersonDropped,       // persons beyond 65,535
-  kFamilyDropped,       // families beyond 65,535
+  kPersonDropped,       // persons beyond 65,535 (`truncate`)
+  kFamilyDropped,       // families beyond 65,535 (`truncate`)
+  kLinkToLeftOut,       // references to persons or families left out
   kChildInTwoFamilies,  // children kept in their first family only
   kMissingLink,         // references to records the file does not hold
-  kNotesDropped,        // persons whose notes did not fit
-  kNamesDropped,        // persons whose names did not fit
+  kNotesDropped,        // persons whose notes did not fit (`truncate`)
+  kNamesDropped,        // persons and families whose words did not fit (`truncate`)
+  kXrefTwice,           // cross-references defined twice
   kCount
 };
 
@@ -59,6 +61,10 @@ struct ImportOptions {
   // name prefix beside a suffix, the exact text of a simplified date)
   // instead of keeping it in the persons' notes.
   bool lossy = false;
+  // Import what fits when the file holds more persons, families, words or
+  // note blocks than the database can, leaving the rest out; without it
+  // such a file is refused.
+  bool truncate = false;
   // Called after each step that changes the database folder (tests end the
   // import there).
   ImportStepHook afterStep;
@@ -70,8 +76,9 @@ struct ImportOptions {
 // stopped at any point leaves the old database or the new one. The file is
 // read record by record, twice. `progress` gets the share of the work done
 // (0 to 1). Throws KindrexError (with the line number for a malformed
-// file); nothing is written then. A file that does not begin with "0 HEAD"
-// or holds no person is refused.
+// file); nothing is written then. A file that does not begin with "0 HEAD",
+// holds no person, or holds more than the database can (unless `truncate`)
+// is refused.
 ImportSummary ImportGedcom(const std::filesystem::path& file, const std::filesystem::path& into,
                            const std::function<void(double)>& progress = {},
                            const ImportOptions& options = {});

@@ -131,10 +131,16 @@ class Importer {
   // Code page 437 text of the file's bytes; what had to change is counted.
   std::string Text(std::string_view raw) {
     if (std::all_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) == 0; })) {
-      return std::string(raw);  // ASCII is the same in every character set
+      // ASCII is the same in every character set (its control characters
+      // are gone already).
+      return std::string(raw);
+    }
+    std::u32string decoded = DecodeGedcomText(raw, encoding_);
+    if (const size_t controls = RemoveControlCharacters(decoded)) {
+      summary_.Add(ImportChange::kControlRemoved, example_, controls);
     }
     TextChanges changes;
-    std::string text = ToCodePage437(DecodeGedcomText(raw, encoding_), &changes);
+    std::string text = ToCodePage437(decoded, &changes);
     if (changes.transliterated != 0) summary_.Add(ImportChange::kTransliterated, example_);
     if (changes.plainForms != 0) summary_.Add(ImportChange::kPlainForm, example_);
     if (changes.questionMarks != 0) {
@@ -143,7 +149,9 @@ class Importer {
     return text;
   }
   std::string Utf8(std::string_view raw) const {
-    return EncodeUtf8(DecodeGedcomText(raw, encoding_));
+    std::u32string decoded = DecodeGedcomText(raw, encoding_);
+    RemoveControlCharacters(decoded);
+    return EncodeUtf8(decoded);
   }
   std::string Word(std::string_view raw) {
     std::string word = Trim(Text(raw));
@@ -189,6 +197,7 @@ class Importer {
     summary_.Add(ImportChange::kXrefTwice, record.xref + " (lines " + std::to_string(firstLine) +
                                                " and " + std::to_string(record.line) + ")");
   }
+  void AddRemoved(ImportChange kind, const GedcomReader::Removed& removed);
   // Leaves out the words of `person` when they do not all fit in Name2.Dat.
   void FitNames(const DatabaseWriter& writer, PersonSpec& person);
   void FitNotes(const DatabaseWriter& writer, PersonSpec& person);
@@ -220,6 +229,12 @@ class Importer {
   std::size_t personsInFile_ = 0, familiesInFile_ = 0, noteBlocksNeeded_ = 0;
   std::unordered_set<std::string> wordsLeftOut_;
 };
+
+void Importer::AddRemoved(ImportChange kind, const GedcomReader::Removed& removed) {
+  for (size_t i = 0; i < removed.lines.size(); ++i) {
+    summary_.Add(kind, "line " + std::to_string(removed.lines[i]), i == 0 ? removed.count : 0);
+  }
+}
 
 void Importer::FitNames(const DatabaseWriter& writer, PersonSpec& person) {
   std::vector<std::string> words = writer.NewNames(person);
@@ -428,6 +443,7 @@ void Importer::FirstPass() {
   const std::unique_ptr<GedcomSource> source = makeSource_();
   GedcomReader reader(*source);
   bool first = true;
+  std::string lastTag;
   for (;;) {
     std::optional<GedcomNode> record;
     try {
@@ -452,6 +468,7 @@ void Importer::FirstPass() {
       }
       continue;
     }
+    lastTag = record->tag;
     // Every person and family is kept, one defined twice too (the links go
     // to the first), as far as the database reaches.
     if (record->tag == "INDI") {
@@ -507,6 +524,9 @@ void Importer::FirstPass() {
   }
   if (first) throw KindrexError("this is not a GEDCOM file: it does not begin with \"0 HEAD\"");
   if (personsInFile_ == 0) throw KindrexError("the file holds no person (no INDI record)");
+  summary_.endsWithoutTrailer = lastTag != "TRLR";
+  AddRemoved(ImportChange::kNulRemoved, reader.NulsRemoved());
+  AddRemoved(ImportChange::kControlRemoved, reader.ControlsRemoved());
 }
 
 void Importer::SecondPass(DatabaseWriter& writer) {
@@ -742,7 +762,8 @@ std::string ImportSummary::Report() const {
       "persons whose notes did not fit, their notes left out",
       "persons and families whose names or places did not fit, those words left out",
       "cross-references defined twice, both records kept and the links going to the first",
-  };
+      "NUL bytes, removed",
+      "control characters (such as escape or form feed), removed"};
   static_assert(std::size(kWhat) == static_cast<size_t>(ImportChange::kCount));
   for (size_t kind = 0; kind < changes.size(); ++kind) {
     const Change& change = changes[kind];
@@ -755,6 +776,9 @@ std::string ImportSummary::Report() const {
     report += examples.empty()
                   ? "\n"
                   : ": " + examples + (change.count > change.examples.size() ? ", ..." : "") + "\n";
+  }
+  if (endsWithoutTrailer) {
+    report += "  The file does not end with its TRLR line: it may have been cut short.\n";
   }
   return report;
 }

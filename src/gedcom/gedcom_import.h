@@ -33,6 +33,8 @@ enum class ImportChange {
   kNotesDropped,        // persons whose notes did not fit (`truncate`)
   kNamesDropped,        // persons and families whose words did not fit (`truncate`)
   kXrefTwice,           // cross-references defined twice
+  kNulRemoved,          // NUL bytes, removed
+  kControlRemoved,      // other control characters, removed
   kCount
 };
 
@@ -41,6 +43,7 @@ struct ImportSummary {
   std::filesystem::path xrefFile;     // the list of cross-references and record numbers
   std::filesystem::path privateFile;  // the list of persons marked private
   std::size_t privatePersons = 0;     // restricted to privacy in the file (RESN)
+  bool endsWithoutTrailer = false;    // no TRLR record at the end: the file may be cut short
 
   struct Change {
     std::size_t count = 0;

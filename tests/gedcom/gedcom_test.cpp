@@ -354,6 +354,49 @@ TEST_F(ImportTest, ACrossReferenceDefinedTwiceOrNotAtAllLosesNoRecord) {
   EXPECT_EQ(ReadBytes(dir_.path() / "db" / "XrefRin.Txt"), "@I1@\t1\n@I1@\t2\n@I2@\t3\n");
 }
 
+TEST_F(ImportTest, AFileCutShortAndNulBytesAreReported) {
+  const char cutShort[] = "0 HEAD\n0 @I1@ INDI\n1 NAME Jo\0hn /Smith/\n1 NOTE a\0\0b\n";
+  Import(std::string(cutShort, sizeof cutShort - 1));
+  EXPECT_EQ(Name(1), "John|Smith|");
+  EXPECT_EQ(Notes(1), "ab");
+  EXPECT_EQ(summary_.Count(ImportChange::kNulRemoved), 3u);
+  EXPECT_TRUE(summary_.endsWithoutTrailer);
+  const std::string report = summary_.Report();
+  EXPECT_NE(report.find("  3 NUL bytes, removed: line 3, line 4, ...\n"), std::string::npos) << report;
+  EXPECT_NE(
+      report.find("  The file does not end with its TRLR line: it may have been cut short.\n"),
+      std::string::npos)
+      << report;
+
+  Import("0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  EXPECT_FALSE(summary_.endsWithoutTrailer);
+  EXPECT_EQ(summary_.Report().find("TRLR"), std::string::npos);
+}
+
+TEST_F(ImportTest, ControlCharactersAreRemovedFromEveryText) {
+  Import(
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Jo\x1bhn /Sm\x0cith/\n"
+      "1 BIRT\n2 DATE 12 JAN\x07 1850\n2 PLAC Bos\x7Fton\n"
+      "1 REFN A\x1b[31m7\n"
+      "1 NOTE Tab\tkept, CSI \xC2\x9B"
+      "2J gone.\n"
+      "0 @I2@ INDI\n1 NAME Ann /Lee\xC2\x85/\n0 TRLR\n");
+  EXPECT_EQ(Name(1), "John|Smith|");
+  const IndividualRecord john = database_.ReadIndividual(1);
+  EXPECT_EQ(john.BirthDate, MakeDate(1850, 1, 12));
+  EXPECT_EQ(database_.AssemblePlace(john.BirthPlace), "Boston");
+  EXPECT_EQ(std::string(john.IdNumber.data(), 6), "A[31m7");
+  EXPECT_EQ(Notes(1), "Tab\tkept, CSI 2J gone.");
+  EXPECT_EQ(Name(2), "Ann|Lee|");
+  // Escape, form feed, bell, DEL and escape again; the two C1 characters.
+  EXPECT_EQ(summary_.Count(ImportChange::kControlRemoved), 7u);
+  EXPECT_NE(summary_.Report().find("  7 control characters (such as escape or form feed), "
+                                   "removed: line 4, line 6, line 7, ...\n"),
+            std::string::npos)
+      << summary_.Report();
+}
+
 TEST_F(ImportTest, PlacesKeepTheLettersOfTheCodePage) {
   Import(
       "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ana /Ruiz/\n1 BIRT\n"
@@ -631,6 +674,18 @@ TEST(GedcomBookTest, EachNoteLineIsALineOfTheBook) {
                                "\r\n1     Al LI.  Parish books:\r\n" +         //
                                "     vol. 1  Births\r\n" +                     //
                                "     vol. 2  \xFF\xFFMarriages\r\n" +          //
+                               "\f";
+  EXPECT_EQ(report, expected);
+}
+
+TEST(GedcomBookTest, ControlCharactersOfTheFileNeverReachTheBook) {
+  const std::string report = BookFromGedcom(
+      "0 HEAD\n0 @I1@ INDI\n1 NAME Jo\x1bhn /Sm\x0cith/\n1 NOTE Ring\x07 the \x1b[2Jbell.\n0 "
+      "TRLR\n",
+      {{"Notes=", "5"}});
+  const std::string expected = Spaces(71) + "Page: 1  \r\n\r\n" +                //
+                               "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +    //
+                               "\r\n1     John SMITH.  Ring the [2Jbell.\r\n" +  //
                                "\f";
   EXPECT_EQ(report, expected);
 }

@@ -1,5 +1,6 @@
 // What the fuzz targets share: a scratch folder for the life of the process,
-// files written into it, and a book run whose refusals are ordinary outcomes.
+// files and a book's settings written into it, and a book run whose refusals
+// are ordinary outcomes.
 #pragma once
 #include <stdlib.h>
 
@@ -7,12 +8,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "common/error.h"
+#include "common/files.h"
 #include "common/run_status.h"
 #include "generator/book_run.h"
+#include "settings/settings.h"
+#include "settings/setup.h"
 
 namespace kindrex::fuzz {
 
@@ -38,6 +43,22 @@ inline const std::filesystem::path& ScratchFolder() {
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A folder `name` of the scratch folder with the default settings and lists,
+// `values` set in the settings, and its subfolder "family" marked as the
+// data folder.
+inline std::filesystem::path BookFolder(
+    std::string_view name,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  const std::filesystem::path folder = ScratchFolder() / std::string(name);
+  std::filesystem::create_directories(folder);
+  WriteSetupFiles(folder, std::nullopt);
+  std::string text = ReadWholeFile(folder / "KINDREX.INI", "settings");
+  for (const auto& [key, value] : values) SetSettingValue(text, key, value);
+  text += "DataFileLocation=family/*,1\r\n";
+  WriteFile(folder / "KINDREX.INI", text);
+  return folder;
 }
 
 // A whole book from the settings and database of `dir`. A run that is

@@ -103,7 +103,7 @@ int RunDemo(const fs::path& dir) {
   return 0;
 }
 
-int RunImport(const fs::path& file, const fs::path& into, bool select, bool lossy) {
+int RunImport(const fs::path& file, const fs::path& into, bool select, bool lossy, bool truncate) {
   if (select) {
     // The settings are checked, or written, before anything is imported.
     CheckSettingsForSelect(".");
@@ -116,6 +116,7 @@ int RunImport(const fs::path& file, const fs::path& into, bool select, bool loss
   int shown = -1;
   ImportOptions options;
   options.lossy = lossy;
+  options.truncate = truncate;
   const ImportSummary summary = ImportGedcom(
       file, into,
       [&](double done) {
@@ -254,6 +255,12 @@ int main(int argc, char** argv) {
                    "(other names, family notes, the exact text of\n"
                    "simplified dates) instead of keeping it in the\n"
                    "notes");
+  bool truncate = false;
+  import->add_flag("--truncate", truncate,
+                   "Import what fits when the file holds more persons,\n"
+                   "families, words or notes than a database can\n"
+                   "(65,535 of each), leaving out the rest; without\n"
+                   "it such a file is refused");
 
   auto* persons = app.add_subcommand("persons", PurposeOf("persons"));
   std::string personsDir = ".";
@@ -305,7 +312,7 @@ int main(int argc, char** argv) {
                                                    : std::optional<fs::path>(dataFolder));
     }
     if (demo->parsed()) return RunDemo(demoDir);
-    if (import->parsed()) return RunImport(gedcomFile, importDir, selectImported, lossy);
+    if (import->parsed()) return RunImport(gedcomFile, importDir, selectImported, lossy, truncate);
   } catch (const KindrexError& error) {
     std::cerr << "kindrex: " << EscapeForTerminal(error.what()) << "\n";
     return 1;

@@ -34,7 +34,7 @@ std::string FileBytes(const std::vector<Record>& records, std::size_t length, En
   return bytes;
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
+void WriteBytes(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (out) out.close();
@@ -61,22 +61,57 @@ PlaceRefs DatabaseWriter::AddPlace(const PlaceParts& parts) {
   return place;
 }
 
+std::array<std::string, 5> DatabaseWriter::NameWords(const PersonSpec& person) {
+  std::array<std::string, 5> words;
+  for (std::size_t i = 0; i < person.givenNames.size(); ++i) {
+    std::string& slot = words[std::min<std::size_t>(i, 2)];
+    if (i > 2 && !slot.empty()) slot += ' ';
+    slot += person.givenNames[i];
+  }
+  words[3] = person.surname;
+  words[4] = person.title;
+  return words;
+}
+
+bool DatabaseWriter::HasName(const std::string& word) const {
+  return nameRefs_.count(word.substr(0, kNameTextLength)) != 0;
+}
+
+void DatabaseWriter::CollectNewName(const std::string& word,
+                                    std::vector<std::string>& words) const {
+  const std::string stored = word.substr(0, kNameTextLength);
+  if (!stored.empty() && !HasName(stored) &&
+      std::find(words.begin(), words.end(), stored) == words.end()) {
+    words.push_back(stored);
+  }
+}
+
+std::vector<std::string> DatabaseWriter::NewNames(const PlaceParts& place) const {
+  std::vector<std::string> words;
+  for (const std::string& part : place) CollectNewName(part, words);
+  return words;
+}
+
+std::vector<std::string> DatabaseWriter::NewNames(const PersonSpec& person) const {
+  std::vector<std::string> words;
+  for (const std::string& word : NameWords(person)) CollectNewName(word, words);
+  for (const PlaceParts* place :
+       {&person.birthPlace, &person.christeningPlace, &person.deathPlace, &person.burialPlace}) {
+    for (const std::string& part : *place) CollectNewName(part, words);
+  }
+  return words;
+}
+
 Rin DatabaseWriter::AddPerson(const PersonSpec& person) {
   CheckRoom(individuals_.size(), "individuals");
   IndividualRecord r;
 
-  // Three given-name slots; any further words share the third.
-  std::array<std::string, 3> given;
-  for (std::size_t i = 0; i < person.givenNames.size(); ++i) {
-    std::string& slot = given[std::min<std::size_t>(i, 2)];
-    if (i > 2 && !slot.empty()) slot += ' ';
-    slot += person.givenNames[i];
-  }
-  r.GivenNameRef1 = AddName(given[0]);
-  r.GivenNameRef2 = AddName(given[1]);
-  r.GivenNameRef3 = AddName(given[2]);
-  r.SurnameRef = AddName(person.surname);
-  r.TitleRef = AddName(person.title);
+  const std::array<std::string, 5> name = NameWords(person);
+  r.GivenNameRef1 = AddName(name[0]);
+  r.GivenNameRef2 = AddName(name[1]);
+  r.GivenNameRef3 = AddName(name[2]);
+  r.SurnameRef = AddName(name[3]);
+  r.TitleRef = AddName(name[4]);
   r.Sex = person.sex;
   r.BirthDate = person.birthDate;
   r.BirthPlace = AddPlace(person.birthPlace);
@@ -186,24 +221,29 @@ NoteRecord& DatabaseWriter::Note(NoteRef ref) {
   return notes_[ref - 1u];
 }
 
+void DatabaseWriter::EachFile(
+    const std::function<void(std::string_view name, std::string_view bytes)>& take) const {
+  take(kIndividualFile,
+       FileBytes(individuals_, kIndividualLength,
+                 [](const IndividualRecord& r, char* out) { EncodeIndividual(r, out); }));
+  take(kMarriageFile,
+       FileBytes(marriages_, kMarriageLength,
+                 [](const MarriageRecord& r, char* out) { EncodeMarriage(r, out); }));
+  take(kNameFile, FileBytes(names_, kNameLength,
+                            [](const std::string& word, char* out) { EncodeName(word, out); }));
+  take(kNoteFile,
+       FileBytes(notes_, kNoteLength, [](const NoteRecord& r, char* out) { EncodeNote(r, out); }));
+}
+
 void DatabaseWriter::Write(const fs::path& folder) const {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
     throw KindrexError("Cannot create the folder " + folder.string() + ": " + ec.message() + ".");
   }
-  WriteBytes(folder / kIndividualFile,
-             FileBytes(individuals_, kIndividualLength,
-                       [](const IndividualRecord& r, char* out) { EncodeIndividual(r, out); }));
-  WriteBytes(folder / kMarriageFile,
-             FileBytes(marriages_, kMarriageLength,
-                       [](const MarriageRecord& r, char* out) { EncodeMarriage(r, out); }));
-  WriteBytes(folder / kNameFile,
-             FileBytes(names_, kNameLength,
-                       [](const std::string& word, char* out) { EncodeName(word, out); }));
-  WriteBytes(folder / kNoteFile, FileBytes(notes_, kNoteLength, [](const NoteRecord& r, char* out) {
-               EncodeNote(r, out);
-             }));
+  EachFile([&](std::string_view name, std::string_view bytes) {
+    WriteBytes(folder / std::string(name), bytes);
+  });
 }
 
 void DatabaseWriter::SetMarriageOrder(Rin person, const std::vector<Mrin>& marriages) {

@@ -4,8 +4,10 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/records.h"
@@ -51,6 +53,12 @@ class DatabaseWriter {
   Mrin AddMarriage(const MarriageSpec& marriage);
   // The reference of a word in Name2.Dat; equal words share one record.
   NameRef AddName(const std::string& word);
+  // Whether Name2.Dat holds `word` (as stored: its first 17 bytes).
+  bool HasName(const std::string& word) const;
+  // The words, as stored and each once, that adding `person` (or a place)
+  // would add to Name2.Dat: what must fit before AddPerson is called.
+  std::vector<std::string> NewNames(const PersonSpec& person) const;
+  std::vector<std::string> NewNames(const PlaceParts& place) const;
 
   // Direct access to the records, for fixtures that need odd or damaged data.
   IndividualRecord& Individual(Rin rin);
@@ -69,9 +77,17 @@ class DatabaseWriter {
   // (created when missing); record 1 of each file is a zero record.
   // Throws KindrexError when a file cannot be written.
   void Write(const std::filesystem::path& folder) const;
+  // The name and the bytes of each of the four files, one file at a time.
+  void EachFile(
+      const std::function<void(std::string_view name, std::string_view bytes)>& take) const;
 
  private:
   PlaceRefs AddPlace(const PlaceParts& parts);
+  // The words of the name of `person`, in the order of the record's fields:
+  // three given-name slots (further words share the third), surname, title.
+  static std::array<std::string, 5> NameWords(const PersonSpec& person);
+  // Appends `word` as stored to `words` unless Name2.Dat or `words` holds it.
+  void CollectNewName(const std::string& word, std::vector<std::string>& words) const;
   // Appends marriage `mrin` to the chain of next marriages of person `rin`.
   void LinkMarriage(Rin rin, Mrin mrin, bool asHusband);
 

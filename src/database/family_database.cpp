@@ -14,6 +14,7 @@
 
 #include "common/error.h"
 #include "common/files.h"
+#include "database/import_journal.h"
 
 namespace kindrex {
 namespace {
@@ -85,6 +86,7 @@ int DateYear(const PackedDate& date) { return date.Year(); }
 FamilyDatabase::~FamilyDatabase() { Close(); }
 
 void FamilyDatabase::Open(const std::filesystem::path& folder, bool includeNotes) {
+  FinishInterruptedImport(folder);
   Close();
   struct Wanted {
     File* file;

@@ -6,13 +6,12 @@
 // families and the database being written are held in memory.
 #include "gedcom/gedcom_import.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/cp437.h"
@@ -22,6 +21,8 @@
 #include "database/database_writer.h"
 #include "database/family_database.h"
 #include "database/family_items.h"
+#include "database/import_journal.h"
+#include "database/imported_from.h"
 #include "database/person_finder.h"
 #include "database/private_list.h"
 #include "gedcom/gedcom_date.h"
@@ -73,6 +74,18 @@ std::string NameInWords(std::string_view value) {
   return Trim(words);
 }
 
+// 65535 as "65,535". Built by appending only: GCC 12 misreads an insert
+// into the middle of a string as an overlapping copy (-Wrestrict).
+std::string Thousands(std::size_t n) {
+  const std::string digits = std::to_string(n);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
 void JoinNote(std::string& notes, std::string_view item) {
   if (item.empty()) return;
   if (!notes.empty()) notes += kNoteLineBreak;
@@ -89,6 +102,7 @@ struct Family {
   std::vector<GedcomNode> notes;  // read when the shared notes are known
   std::string items;              // facts kept for the notes of both partners
   std::string example;
+  int line = 0;  // where the record begins
 };
 
 class Importer {
@@ -117,10 +131,16 @@ class Importer {
   // Code page 437 text of the file's bytes; what had to change is counted.
   std::string Text(std::string_view raw) {
     if (std::all_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) == 0; })) {
-      return std::string(raw);  // ASCII is the same in every character set
+      // ASCII is the same in every character set (its control characters
+      // are gone already).
+      return std::string(raw);
+    }
+    std::u32string decoded = DecodeGedcomText(raw, encoding_);
+    if (const size_t controls = RemoveControlCharacters(decoded)) {
+      summary_.Add(ImportChange::kControlRemoved, example_, controls);
     }
     TextChanges changes;
-    std::string text = ToCodePage437(DecodeGedcomText(raw, encoding_), &changes);
+    std::string text = ToCodePage437(decoded, &changes);
     if (changes.transliterated != 0) summary_.Add(ImportChange::kTransliterated, example_);
     if (changes.plainForms != 0) summary_.Add(ImportChange::kPlainForm, example_);
     if (changes.questionMarks != 0) {
@@ -129,7 +149,9 @@ class Importer {
     return text;
   }
   std::string Utf8(std::string_view raw) const {
-    return EncodeUtf8(DecodeGedcomText(raw, encoding_));
+    std::u32string decoded = DecodeGedcomText(raw, encoding_);
+    RemoveControlCharacters(decoded);
+    return EncodeUtf8(decoded);
   }
   std::string Word(std::string_view raw) {
     std::string word = Trim(Text(raw));
@@ -158,11 +180,29 @@ class Importer {
     if (xref.empty()) return 0;
     const auto found = rins_.find(xref);
     if (found == rins_.end()) {
-      summary_.Add(ImportChange::kMissingLink, example_);
+      MissingLink(leftOutPersons_.count(xref) != 0);
       return 0;
     }
     return found->second;
   }
+  void MissingLink(bool leftOut) {
+    summary_.Add(leftOut ? ImportChange::kLinkToLeftOut : ImportChange::kMissingLink, example_);
+  }
+  // How a record without a cross-reference is named in the summary.
+  static std::string Example(const GedcomNode& record) {
+    return record.xref.empty() ? "line " + std::to_string(record.line) : record.xref;
+  }
+  // Reports a cross-reference defined a second time at `record`.
+  void DefinedTwice(const GedcomNode& record, int firstLine) {
+    summary_.Add(ImportChange::kXrefTwice, record.xref + " (lines " + std::to_string(firstLine) +
+                                               " and " + std::to_string(record.line) + ")");
+  }
+  void AddRemoved(ImportChange kind, const GedcomReader::Removed& removed);
+  // Leaves out the words of `person` when they do not all fit in Name2.Dat.
+  void FitNames(const DatabaseWriter& writer, PersonSpec& person);
+  void FitNotes(const DatabaseWriter& writer, PersonSpec& person);
+  // Refuses a file that needs more than the database holds, unless `truncate`.
+  void CheckCapacity(const DatabaseWriter& writer) const;
 
   const SourceMaker& makeSource_;
   const ImportOptions& options_;
@@ -181,7 +221,60 @@ class Importer {
   std::unique_ptr<GedcomReader> noteReader_;
   std::unordered_map<Rin, std::string> partnerItems_;       // facts of a person's families
   std::vector<std::vector<Mrin>> ownFamilies_, marriages_;  // FAMC and FAMS, by RIN - 1
+
+  // What the database cannot hold: the records beyond its reach, and what
+  // the records within it need.
+  std::vector<int> personLines_;  // where each person's record begins, by RIN - 1
+  std::unordered_set<std::string> leftOutPersons_, leftOutFamilies_;
+  std::size_t personsInFile_ = 0, familiesInFile_ = 0, noteBlocksNeeded_ = 0;
+  std::unordered_set<std::string> wordsLeftOut_;
 };
+
+void Importer::AddRemoved(ImportChange kind, const GedcomReader::Removed& removed) {
+  for (size_t i = 0; i < removed.lines.size(); ++i) {
+    summary_.Add(kind, "line " + std::to_string(removed.lines[i]), i == 0 ? removed.count : 0);
+  }
+}
+
+void Importer::FitNames(const DatabaseWriter& writer, PersonSpec& person) {
+  std::vector<std::string> words = writer.NewNames(person);
+  if (writer.NameCount() + words.size() <= kMostRecords) return;
+  for (std::string& word : words) wordsLeftOut_.insert(std::move(word));
+  person.givenNames.clear();
+  person.surname.clear();
+  person.title.clear();
+  for (PlaceParts* place :
+       {&person.birthPlace, &person.christeningPlace, &person.deathPlace, &person.burialPlace}) {
+    *place = {};
+  }
+  summary_.Add(ImportChange::kNamesDropped, example_);
+}
+
+void Importer::FitNotes(const DatabaseWriter& writer, PersonSpec& person) {
+  const size_t blocks = (person.notes.size() + kNoteTextLength - 1) / kNoteTextLength;
+  noteBlocksNeeded_ += blocks;
+  if (writer.NoteBlockCount() + blocks <= kMostRecords) return;
+  person.notes.clear();
+  summary_.Add(ImportChange::kNotesDropped, example_);
+}
+
+void Importer::CheckCapacity(const DatabaseWriter& writer) const {
+  size_t words = writer.NameCount();
+  for (const std::string& word : wordsLeftOut_) words += writer.HasName(word) ? 0 : 1;
+  std::string over;
+  for (const auto& [needed, what] :
+       {std::pair{personsInFile_, "persons"}, std::pair{familiesInFile_, "families"},
+        std::pair{words, "different words of names and places"},
+        std::pair{noteBlocksNeeded_, "blocks of notes"}}) {
+    if (needed <= kMostRecords) continue;
+    over += (over.empty() ? "" : ", ") + Thousands(needed) + " " + what + " (" +
+            Thousands(needed - kMostRecords) + " more than the " + Thousands(kMostRecords) +
+            " it can hold)";
+  }
+  if (over.empty() || options_.truncate) return;
+  throw KindrexError("the family database cannot hold all of it: " + over +
+                     ". --truncate imports what fits and leaves out the rest");
+}
 
 PackedDate Importer::Date(const GedcomNode& event, std::string_view what) {
   const GedcomNode* date = event.Child("DATE");
@@ -350,7 +443,7 @@ void Importer::FirstPass() {
   const std::unique_ptr<GedcomSource> source = makeSource_();
   GedcomReader reader(*source);
   bool first = true;
-  std::size_t persons = 0;
+  std::string lastTag;
   for (;;) {
     std::optional<GedcomNode> record;
     try {
@@ -375,23 +468,38 @@ void Importer::FirstPass() {
       }
       continue;
     }
-    if (record->tag == "INDI" && !record->xref.empty()) {
-      ++persons;
+    lastTag = record->tag;
+    // Every person and family is kept, one defined twice too (the links go
+    // to the first), as far as the database reaches.
+    if (record->tag == "INDI") {
+      ++personsInFile_;
+      const auto first = record->xref.empty() ? rins_.end() : rins_.find(record->xref);
+      if (first != rins_.end()) DefinedTwice(*record, personLines_[first->second - 1u]);
       if (xrefs_.size() < kMostRecords) {
-        if (rins_.emplace(record->xref, static_cast<Rin>(xrefs_.size() + 1)).second) {
-          xrefs_.push_back(record->xref);
+        xrefs_.push_back(record->xref);
+        personLines_.push_back(record->line);
+        if (!record->xref.empty() && first == rins_.end()) {
+          rins_.emplace(record->xref, static_cast<Rin>(xrefs_.size()));
         }
       } else {
-        summary_.Add(ImportChange::kPersonDropped, record->xref);
+        summary_.Add(ImportChange::kPersonDropped, Example(*record));
+        if (first == rins_.end()) leftOutPersons_.insert(record->xref);
       }
-    } else if (record->tag == "FAM" && !record->xref.empty()) {
+    } else if (record->tag == "FAM") {
+      ++familiesInFile_;
+      const auto first = record->xref.empty() ? mrins_.end() : mrins_.find(record->xref);
+      if (first != mrins_.end()) DefinedTwice(*record, families_[first->second - 1u].line);
       if (families_.size() >= kMostRecords) {
-        summary_.Add(ImportChange::kFamilyDropped, record->xref);
+        summary_.Add(ImportChange::kFamilyDropped, Example(*record));
+        if (first == mrins_.end()) leftOutFamilies_.insert(record->xref);
         continue;
       }
-      if (!mrins_.emplace(record->xref, static_cast<Mrin>(families_.size() + 1)).second) continue;
+      if (!record->xref.empty() && first == mrins_.end()) {
+        mrins_.emplace(record->xref, static_cast<Mrin>(families_.size() + 1));
+      }
       Family family;
-      example_ = family.example = record->xref;
+      family.line = record->line;
+      example_ = family.example = Example(*record);
       items_.clear();
       for (GedcomNode& part : record->children) {
         if (part.tag == "HUSB" && family.husband.empty()) family.husband = part.value;
@@ -409,12 +517,16 @@ void Importer::FirstPass() {
       family.items = std::move(items_);
       families_.push_back(std::move(family));
     } else if (record->tag == "NOTE" && !record->xref.empty()) {
-      notePositions_.emplace(record->xref, reader.RecordPosition());
+      const auto [first, fresh] = notePositions_.emplace(record->xref, reader.RecordPosition());
+      if (!fresh) DefinedTwice(*record, first->second.line);
     }
     Progress(reader, source->Size(), 0.0, 0.4);
   }
   if (first) throw KindrexError("this is not a GEDCOM file: it does not begin with \"0 HEAD\"");
-  if (persons == 0) throw KindrexError("the file holds no person (no INDI record)");
+  if (personsInFile_ == 0) throw KindrexError("the file holds no person (no INDI record)");
+  summary_.endsWithoutTrailer = lastTag != "TRLR";
+  AddRemoved(ImportChange::kNulRemoved, reader.NulsRemoved());
+  AddRemoved(ImportChange::kControlRemoved, reader.ControlsRemoved());
 }
 
 void Importer::SecondPass(DatabaseWriter& writer) {
@@ -445,12 +557,13 @@ void Importer::SecondPass(DatabaseWriter& writer) {
   ownFamilies_.resize(xrefs_.size());
   marriages_.resize(xrefs_.size());
   while (std::optional<GedcomNode> record = reader.NextRecord()) {
-    if (record->tag != "INDI" || record->xref.empty()) continue;
-    const auto found = rins_.find(record->xref);
-    if (found == rins_.end() || writer.PersonCount() + 1u != found->second) continue;
-    const Rin rin = found->second;
+    if (record->tag != "INDI") continue;
+    // The persons come in the order of the first pass; those beyond the
+    // database's reach are left out.
+    if (writer.PersonCount() == xrefs_.size()) break;
+    const auto rin = static_cast<Rin>(writer.PersonCount() + 1);
     const GedcomNode* name = record->Child("NAME");
-    example_ = record->xref + (name ? " " + Utf8(NameInWords(name->value)) : "");
+    example_ = Example(*record) + (name ? " " + Utf8(NameInWords(name->value)) : "");
     items_.clear();
     PersonSpec person = Person(*record);
     if (const GedcomNode* restriction = record->Child("RESN")) {
@@ -465,28 +578,18 @@ void Importer::SecondPass(DatabaseWriter& writer) {
       JoinNote(person.notes, partner->second);
       partnerItems_.erase(partner);
     }
-    const size_t blocks = (person.notes.size() + kNoteTextLength - 1) / kNoteTextLength;
-    if (writer.NoteBlockCount() + blocks > kMostRecords) {
-      person.notes.clear();
-      summary_.Add(ImportChange::kNotesDropped, example_);
-    }
+    FitNotes(writer, person);
     if (!person.notes.empty()) ++summary_.personsWithNotes;
-    try {
-      writer.AddPerson(person);
-    } catch (const KindrexError&) {
-      // The word list is full: the person keeps his place, without words.
-      PersonSpec bare;
-      bare.sex = person.sex;
-      bare.birthDate = person.birthDate;
-      bare.deathDate = person.deathDate;
-      bare.idNumber = person.idNumber;
-      writer.AddPerson(bare);
-      summary_.Add(ImportChange::kNamesDropped, example_);
-    }
+    // The word list full, the person keeps his place without words.
+    FitNames(writer, person);
+    writer.AddPerson(person);
     for (const GedcomNode& link : record->children) {
-      if (link.tag != "FAMC" && link.tag != "FAMS") continue;
+      if ((link.tag != "FAMC" && link.tag != "FAMS") || link.value.empty()) continue;
       const auto family = mrins_.find(link.value);
-      if (family == mrins_.end()) continue;
+      if (family == mrins_.end()) {
+        MissingLink(leftOutFamilies_.count(link.value) != 0);
+        continue;
+      }
       (link.tag == "FAMC" ? ownFamilies_ : marriages_)[rin - 1u].push_back(family->second);
     }
     Progress(reader, source->Size(), 0.4, 0.5);
@@ -525,6 +628,12 @@ void Importer::AddMarriages(DatabaseWriter& writer) {
     marriage.date = family.date;
     marriage.place = family.place;
     marriage.divorced = family.divorced;
+    if (std::vector<std::string> words = writer.NewNames(marriage.place);
+        writer.NameCount() + words.size() > kMostRecords) {
+      for (std::string& word : words) wordsLeftOut_.insert(std::move(word));
+      marriage.place = {};
+      summary_.Add(ImportChange::kNamesDropped, example_);
+    }
     const Mrin mrin = static_cast<Mrin>(f + 1);
     for (Rin rin : children[f]) {
       if (parentsOf[rin] == 0) parentsOf[rin] = mrin;
@@ -578,34 +687,13 @@ DatabaseWriter Importer::Build() {
   summary_.marriages = writer.MarriageCount();
   summary_.noteBlocks = writer.NoteBlockCount();
   summary_.words = writer.NameCount();
+  CheckCapacity(writer);
   return writer;
 }
 
-// Moves the database files of `from` into `into`, replacing the database
-// there (whatever the case of its file names).
-void MoveInto(const fs::path& from, const fs::path& into) {
-  std::error_code ec;
-  fs::create_directories(into, ec);
-  if (ec)
-    throw KindrexError("Cannot create the folder " + into.string() + ": " + ec.message() + ".");
-  for (std::string_view name :
-       {kIndividualFile, kMarriageFile, kNameFile, kNoteFile, kXrefFile, kPrivateListFile}) {
-    while (auto old = FindFileNoCase(into, name)) {
-      if (old->filename() == name) break;
-      fs::remove(*old, ec);
-      if (ec) break;
-    }
-    fs::rename(from / std::string(name), into / std::string(name), ec);
-    if (ec) {
-      throw KindrexError("Cannot move " + std::string(name) + " into " + into.string() + ": " +
-                         ec.message() + ".");
-    }
-  }
-}
-
 ImportSummary Import(const Importer::SourceMaker& makeSource, std::string_view name,
-                     const fs::path& into, const std::function<void(double)>& progress,
-                     const ImportOptions& options) {
+                     const std::string& importedFrom, const fs::path& into,
+                     const std::function<void(double)>& progress, const ImportOptions& options) {
   ImportSummary summary;
   Importer importer(makeSource, options, summary, progress);
   DatabaseWriter writer;
@@ -615,27 +703,21 @@ ImportSummary Import(const Importer::SourceMaker& makeSource, std::string_view n
     throw KindrexError(std::string(name) + ", " + error.what() + "; nothing was imported.");
   }
 
-  // Written beside the target first, so that a failure leaves no half-written database.
-  fs::path temporary = into;
-  temporary += ".import-" + std::to_string(::getpid());
-  std::error_code ec;
-  fs::remove_all(temporary, ec);
-  try {
-    writer.Write(temporary);
-    std::string xrefs;
-    for (size_t i = 0; i < importer.Xrefs().size(); ++i) {
-      xrefs += importer.Xrefs()[i] + "\t" + std::to_string(i + 1) + "\n";
-    }
-    WriteFileDurably(temporary / "xrefs.new", temporary / std::string(kXrefFile), xrefs);
-    // Always written: a list left from an earlier database would name others.
-    WriteFileDurably(temporary / "private.new", temporary / std::string(kPrivateListFile),
-                     PrivateListText(importer.Restricted()));
-    MoveInto(temporary, into);
-  } catch (...) {
-    fs::remove_all(temporary, ec);
-    throw;
+  // Every file is written in full before any takes its place, and all take
+  // their places together.
+  StagedImport staged(into, options.afterStep);
+  writer.EachFile(
+      [&](std::string_view file, std::string_view bytes) { staged.Stage(file, bytes); });
+  std::string xrefs;
+  for (size_t i = 0; i < importer.Xrefs().size(); ++i) {
+    if (importer.Xrefs()[i].empty()) continue;
+    xrefs += importer.Xrefs()[i] + "\t" + std::to_string(i + 1) + "\n";
   }
-  fs::remove_all(temporary, ec);
+  staged.Stage(kXrefFile, xrefs);
+  // Always written: a list left from an earlier database would name others.
+  staged.Stage(kPrivateListFile, PrivateListText(importer.Restricted()));
+  staged.Stage(kImportedFromFile, importedFrom);
+  staged.Install();
   summary.xrefFile = into / std::string(kXrefFile);
   summary.privateFile = into / std::string(kPrivateListFile);
   summary.privatePersons = importer.Restricted().size();
@@ -674,10 +756,14 @@ std::string ImportSummary::Report() const {
       "ID numbers longer than 10 characters, cut",
       "persons beyond 65,535, left out",
       "families beyond 65,535, left out",
+      "references to persons or families left out",
       "children listed in a second family, kept in the first",
       "references to records the file does not hold",
-      "persons whose notes did not fit, left without notes",
-      "persons whose names did not fit, left without words"};
+      "persons whose notes did not fit, their notes left out",
+      "persons and families whose names or places did not fit, those words left out",
+      "cross-references defined twice, both records kept and the links going to the first",
+      "NUL bytes, removed",
+      "control characters (such as escape or form feed), removed"};
   static_assert(std::size(kWhat) == static_cast<size_t>(ImportChange::kCount));
   for (size_t kind = 0; kind < changes.size(); ++kind) {
     const Change& change = changes[kind];
@@ -691,20 +777,24 @@ std::string ImportSummary::Report() const {
                   ? "\n"
                   : ": " + examples + (change.count > change.examples.size() ? ", ..." : "") + "\n";
   }
+  if (endsWithoutTrailer) {
+    report += "  The file does not end with its TRLR line: it may have been cut short.\n";
+  }
   return report;
 }
 
 ImportSummary ImportGedcom(const fs::path& file, const fs::path& into,
                            const std::function<void(double)>& progress,
                            const ImportOptions& options) {
-  return Import([&file] { return GedcomSource::OfFile(file); }, file.string(), into, progress,
-                options);
+  return Import([&file] { return GedcomSource::OfFile(file); }, file.string(),
+                ImportedFromText(file), into, progress, options);
 }
 
 ImportSummary ImportGedcomText(std::string_view bytes, std::string_view name, const fs::path& into,
                                const std::function<void(double)>& progress,
                                const ImportOptions& options) {
-  return Import([bytes] { return GedcomSource::OfBytes(bytes); }, name, into, progress, options);
+  return Import([bytes] { return GedcomSource::OfBytes(bytes); }, name, "", into, progress,
+                options);
 }
 namespace {
 

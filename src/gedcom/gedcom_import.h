@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "database/import_journal.h"
+
 namespace kindrex {
 
 // What the database could not hold as the file said it, by kind.
@@ -23,12 +25,16 @@ enum class ImportChange {
   kGivenNamesJoined,    // persons with more than three given names
   kPlaceShortened,      // places of more than four parts
   kIdCut,               // ID numbers cut to 10 characters
-  kPersonDropped,       // persons beyond 65,535
-  kFamilyDropped,       // families beyond 65,535
+  kPersonDropped,       // persons beyond 65,535 (`truncate`)
+  kFamilyDropped,       // families beyond 65,535 (`truncate`)
+  kLinkToLeftOut,       // references to persons or families left out
   kChildInTwoFamilies,  // children kept in their first family only
   kMissingLink,         // references to records the file does not hold
-  kNotesDropped,        // persons whose notes did not fit
-  kNamesDropped,        // persons whose names did not fit
+  kNotesDropped,        // persons whose notes did not fit (`truncate`)
+  kNamesDropped,        // persons and families whose words did not fit (`truncate`)
+  kXrefTwice,           // cross-references defined twice
+  kNulRemoved,          // NUL bytes, removed
+  kControlRemoved,      // other control characters, removed
   kCount
 };
 
@@ -37,6 +43,7 @@ struct ImportSummary {
   std::filesystem::path xrefFile;     // the list of cross-references and record numbers
   std::filesystem::path privateFile;  // the list of persons marked private
   std::size_t privatePersons = 0;     // restricted to privacy in the file (RESN)
+  bool endsWithoutTrailer = false;    // no TRLR record at the end: the file may be cut short
 
   struct Change {
     std::size_t count = 0;
@@ -57,19 +64,29 @@ struct ImportOptions {
   // name prefix beside a suffix, the exact text of a simplified date)
   // instead of keeping it in the persons' notes.
   bool lossy = false;
+  // Import what fits when the file holds more persons, families, words or
+  // note blocks than the database can, leaving the rest out; without it
+  // such a file is refused.
+  bool truncate = false;
+  // Called after each step that changes the database folder (tests end the
+  // import there).
+  ImportStepHook afterStep;
 };
 
-// Reads `file` and writes the four database files and the list of
-// cross-references into `into` (created when missing). The file is read
-// record by record, twice; the database is written into a temporary folder
-// beside `into` first and moved into place only when all is written.
-// `progress` gets the share of the work done (0 to 1). Throws KindrexError
-// (with the line number for a malformed file); nothing is written then. A
-// file that does not begin with "0 HEAD" or holds no person is refused.
+// Reads `file` and writes the four database files, the list of
+// cross-references, the list of private persons and the record of the file
+// into `into` (created when missing), all at once (see StagedImport): a run
+// stopped at any point leaves the old database or the new one. The file is
+// read record by record, twice. `progress` gets the share of the work done
+// (0 to 1). Throws KindrexError (with the line number for a malformed
+// file); nothing is written then. A file that does not begin with "0 HEAD",
+// holds no person, or holds more than the database can (unless `truncate`)
+// is refused.
 ImportSummary ImportGedcom(const std::filesystem::path& file, const std::filesystem::path& into,
                            const std::function<void(double)>& progress = {},
                            const ImportOptions& options = {});
 // The same for the bytes of a GEDCOM file; `name` names it in messages.
+// The database records no file it came from.
 ImportSummary ImportGedcomText(std::string_view bytes, std::string_view name,
                                const std::filesystem::path& into,
                                const std::function<void(double)>& progress = {},

@@ -1,11 +1,13 @@
 // The line structure of a GEDCOM file, read one record at a time.
 #include "gedcom/gedcom_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "common/cp437.h"
 #include "common/error.h"
+#include "gedcom/gedcom_text.h"
 
 namespace kindrex {
 namespace {
@@ -213,8 +215,34 @@ bool GedcomReader::ReadLine(std::string& text) {
       end = ReadRestOfLine(text);
     }
     lastWasCr_ = end == '\r';
+    RemoveControls(text);
     return true;
   }
+}
+
+void GedcomReader::RemoveControls(std::string& text) {
+  // Bytes below 128 are ASCII in every character set of GEDCOM (and UTF-16
+  // arrives here as UTF-8); C1 characters are known only once decoded.
+  auto control = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && IsControlCharacter(byte);
+  };
+  if (std::none_of(text.begin(), text.end(), control)) return;
+  std::string kept;
+  kept.reserve(text.size());
+  for (char c : text) {
+    if (!control(c)) {
+      kept += c;
+      continue;
+    }
+    Removed& removed = c == '\0' ? nuls_ : controls_;
+    ++removed.count;
+    if (removed.lines.size() < 3 &&
+        (removed.lines.empty() || removed.lines.back() != lineNumber_)) {
+      removed.lines.push_back(lineNumber_);
+    }
+  }
+  text = std::move(kept);
 }
 
 std::optional<GedcomReader::Line> GedcomReader::NextLine() {

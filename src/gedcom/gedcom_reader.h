@@ -46,10 +46,21 @@ inline constexpr std::size_t kMostGedcomLineBytes = 1 << 20;
 
 // Reads the records of a GEDCOM file. UTF-16 files (with a byte order mark,
 // or recognised by their first "0") are read as UTF-8; a UTF-8 byte order
-// mark is skipped. Errors are KindrexError naming the line.
+// mark is skipped. NUL bytes and the other control characters of ASCII (all
+// but the tab; line ends end the line) are removed from the lines, and
+// counted. Errors are KindrexError naming the line.
 class GedcomReader {
  public:
   explicit GedcomReader(GedcomSource& source);
+
+  // What was removed from the lines read so far: how many characters, and
+  // the numbers of the first lines that held them.
+  struct Removed {
+    std::uint64_t count = 0;
+    std::vector<int> lines;  // the first three
+  };
+  const Removed& NulsRemoved() const { return nuls_; }
+  const Removed& ControlsRemoved() const { return controls_; }
 
   // The next record, or nothing at the end of the file.
   std::optional<GedcomNode> NextRecord();
@@ -82,6 +93,8 @@ class GedcomReader {
   int ReadRestOfLine(std::string& text);  // the line end that ended it, -1 at the end
   std::optional<Line> NextLine();    // the next non-empty line, parsed
   [[noreturn]] void Fail(const std::string& why) const;
+  // Removes the control characters of ASCII from a line read, counting them.
+  void RemoveControls(std::string& text);
 
   GedcomSource& source_;
   Utf16Order utf16_ = Utf16Order::kNo;
@@ -98,6 +111,7 @@ class GedcomReader {
   std::optional<Line> pending_;   // a level-0 line read ahead
   Position pendingPosition_;
   Position recordPosition_;
+  Removed nuls_, controls_;
 };
 
 }  // namespace kindrex

@@ -151,6 +151,13 @@ std::u32string DecodeGedcomText(std::string_view bytes, GedcomEncoding encoding)
   return text;
 }
 
+std::size_t RemoveControlCharacters(std::u32string& text) {
+  const auto kept = std::remove_if(text.begin(), text.end(), IsControlCharacter);
+  const auto removed = static_cast<std::size_t>(text.end() - kept);
+  text.erase(kept, text.end());
+  return removed;
+}
+
 namespace {
 
 // The byte of code page 437 for `c`, or 0 when the code page lacks it.

@@ -20,6 +20,14 @@ GedcomEncoding EncodingNamed(std::string_view name);
 // The Unicode text of one line's bytes.
 std::u32string DecodeGedcomText(std::string_view bytes, GedcomEncoding encoding);
 
+// A control character, which no text of the database keeps: C0 but the tab
+// (line ends never stand inside a line), DEL and C1.
+constexpr bool IsControlCharacter(char32_t c) {
+  return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F);
+}
+// Removes the control characters of `text`; returns how many there were.
+std::size_t RemoveControlCharacters(std::u32string& text);
+
 // What writing a text as code page 437 changed, in characters.
 struct TextChanges {
   std::size_t plainForms = 0;      // Latin letters and signs written in a plainer form

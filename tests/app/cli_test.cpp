@@ -309,6 +309,31 @@ TEST(CommandTest, ImportSelectChecksTheSettingsBeforeWritingAnything) {
   }
 }
 
+TEST(CommandTest, AFileTooBigForTheDatabaseIsRefusedUnlessTruncated) {
+  TempDir dir;
+  testing::WriteBytes(dir.path() / "tree.ged", kSmallTree);
+  ASSERT_EQ(RunKindrexIn(dir.path(), "import-gedcom tree.ged --into db").exitCode, 0);
+  const std::string before = ReadBytes(dir.path() / "db" / "Indiv2.Dat");
+  std::string big = "0 HEAD\n";
+  for (int i = 1; i <= 65536; ++i) big += "0 @I" + std::to_string(i) + "@ INDI\n";
+  testing::WriteBytes(dir.path() / "big.ged", big + "0 TRLR\n");
+
+  const Outcome refused = RunKindrexIn(dir.path(), "import-gedcom big.ged --into db");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.output,
+            "kindrex: big.ged, the family database cannot hold all of it: 65,536 persons (1 more "
+            "than the 65,535 it can hold). --truncate imports what fits and leaves out the rest; "
+            "nothing was imported.\n");
+  EXPECT_TRUE(ReadBytes(dir.path() / "db" / "Indiv2.Dat") == before);
+
+  const Outcome truncated = RunKindrexIn(dir.path(), "import-gedcom big.ged --into db --truncate");
+  EXPECT_EQ(truncated.exitCode, 0) << truncated.output;
+  EXPECT_NE(truncated.output.find("\n  1 persons beyond 65,535, left out: @I65536@\n"),
+            std::string::npos)
+      << truncated.output;
+  EXPECT_NE(RunKindrex("import-gedcom --help").output.find("--truncate"), std::string::npos);
+}
+
 TEST(CommandTest, ChoosingTheStartingPersonByName) {
   TempDir dir;
   testing::WriteBytes(dir.path() / "tree.ged", kSmallTree);

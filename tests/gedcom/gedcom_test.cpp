@@ -246,16 +246,155 @@ TEST_F(ImportTest, BrokenFileWritesNothing) {
   }
 }
 
-TEST_F(ImportTest, PersonsBeyondTheFormatsLimitAreLeftOut) {
-  std::string text = "0 HEAD\n";
-  for (int i = 1; i <= 65537; ++i) text += "0 @I" + std::to_string(i) + "@ INDI\n";
-  text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I65537@\n0 TRLR\n";
-  Import(text);
-  EXPECT_EQ(summary_.persons, 65535u);
-  EXPECT_EQ(summary_.Count(ImportChange::kPersonDropped), 2u);
-  EXPECT_EQ(summary_.Count(ImportChange::kMissingLink), 1u);
-  EXPECT_EQ(database_.IndividualCount(), 65535u);
-  EXPECT_EQ(database_.ReadMarriage(1).WifeRin, 0);
+TEST_F(ImportTest, AFileTooBigForTheDatabaseIsRefusedUnlessTruncated) {
+  Import("0 HEAD\n0 @I1@ INDI\n1 NAME Old /Database/\n0 TRLR\n");
+  auto persons = [](int count, const std::function<std::string(int)>& more) {
+    std::string text = "0 HEAD\n";
+    for (int i = 1; i <= count; ++i) text += "0 @I" + std::to_string(i) + "@ INDI\n" + more(i);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* refusal;
+    ImportChange leftOut;
+    size_t count, links;
+  };
+  const std::vector<Case> cases = {
+      {"persons",
+       persons(65537, [](int) { return ""; }) +
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I65537@\n1 CHIL @I9@\n0 TRLR\n",
+       "65,537 persons (2 more than the 65,535 it can hold)", ImportChange::kPersonDropped, 2, 1},
+      {"families",
+       [] {
+         std::string text = "0 HEAD\n0 @I1@ INDI\n1 FAMS @F65536@\n1 FAMS @F2@\n";
+         for (int i = 1; i <= 65537; ++i) text += "0 @F" + std::to_string(i) + "@ FAM\n";
+         return text + "0 TRLR\n";
+       }(),
+       "65,537 families (2 more than the 65,535 it can hold)", ImportChange::kFamilyDropped, 2, 1},
+      // Two words of their own each: the person of the 32,768th pair and
+      // those after him find Name2.Dat full.
+      {"words",
+       persons(33000,
+               [](int i) {
+                 return "1 NAME G" + std::to_string(i) + " /S" + std::to_string(i) + "/\n";
+               }) +
+           "0 TRLR\n",
+       "66,000 different words of names and places (465 more than the 65,535 it can hold)",
+       ImportChange::kNamesDropped, 233, 0},
+      {"note blocks",
+       persons(6554,
+               [](int) { return "1 NOTE " + std::string(10 * kNoteTextLength, 'x') + "\n"; }) +
+           "0 TRLR\n",
+       "65,540 blocks of notes (5 more than the 65,535 it can hold)", ImportChange::kNotesDropped,
+       1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = ReadBytes(dir_.path() / "db" / "Indiv2.Dat");
+    WriteBytes(dir_.path() / "big.ged", c.file);
+    try {
+      ImportGedcom(dir_.path() / "big.ged", dir_.path() / "db");
+      ADD_FAILURE() << "imported";
+    } catch (const KindrexError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("big.ged, the family database cannot hold all of it: " +
+                             std::string(c.refusal) +
+                             ". --truncate imports what fits and leaves out the rest; nothing "
+                             "was imported."),
+                std::string::npos)
+          << message;
+    }
+    EXPECT_TRUE(ReadBytes(dir_.path() / "db" / "Indiv2.Dat") == before);
+
+    ImportOptions truncate;
+    truncate.truncate = true;
+    WriteBytes(dir_.path() / "in.ged", c.file);
+    const ImportSummary summary =
+        ImportGedcom(dir_.path() / "in.ged", dir_.path() / "db", {}, truncate);
+    EXPECT_EQ(summary.Count(c.leftOut), c.count);
+    EXPECT_EQ(summary.Count(ImportChange::kLinkToLeftOut), c.links);
+    EXPECT_EQ(summary.Count(ImportChange::kMissingLink), 0u);
+    const std::string report = summary.Report();
+    EXPECT_NE(report.find(" left out"), std::string::npos) << report;
+    EXPECT_EQ(report.find("references to records the file does not hold"), std::string::npos)
+        << report;
+  }
+  database_.Open(dir_.path() / "db");
+  EXPECT_EQ(database_.IndividualCount(), 6554u);
+  EXPECT_TRUE(database_.NoteBlocks(database_.ReadIndividual(6554)).empty());
+  EXPECT_EQ(database_.NoteBlocks(database_.ReadIndividual(6553)).size(), 10u);
+}
+
+TEST_F(ImportTest, ACrossReferenceDefinedTwiceOrNotAtAllLosesNoRecord) {
+  Import(
+      "0 HEAD\n"
+      "0 @I1@ INDI\n1 NAME Ann /Smith/\n1 SEX F\n1 FAMS @F1@\n"
+      "0 @I1@ INDI\n1 NAME Bob /Smith/\n"
+      "0 @I2@ INDI\n1 NAME Cid /Jones/\n1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n"
+      "0 @F1@ FAM\n1 HUSB @I2@\n"
+      "0 INDI\n1 NAME Dan /Nox/\n"
+      "0 TRLR\n");
+  EXPECT_EQ(summary_.persons, 4u);
+  EXPECT_EQ(summary_.marriages, 2u);
+  EXPECT_EQ(Name(1), "Ann|Smith|");
+  EXPECT_EQ(Name(2), "Bob|Smith|");
+  EXPECT_EQ(Name(3), "Cid|Jones|");
+  EXPECT_EQ(Name(4), "Dan|Nox|");  // no cross-reference: nothing can link to him
+  // The links go to the first of the two.
+  EXPECT_EQ(database_.ReadMarriage(1).WifeRin, 1);
+  EXPECT_EQ(database_.MarriagesOf(database_.ReadIndividual(3), true), (std::vector<Mrin>{1, 2}));
+  EXPECT_EQ(summary_.Count(ImportChange::kXrefTwice), 2u);
+  EXPECT_NE(summary_.Report().find("2 cross-references defined twice, both records kept and the "
+                                   "links going to the first: @I1@ (lines 2 and 6), @F1@ (lines "
+                                   "11 and 14)\n"),
+            std::string::npos)
+      << summary_.Report();
+  EXPECT_EQ(ReadBytes(dir_.path() / "db" / "XrefRin.Txt"), "@I1@\t1\n@I1@\t2\n@I2@\t3\n");
+}
+
+TEST_F(ImportTest, AFileCutShortAndNulBytesAreReported) {
+  const char cutShort[] = "0 HEAD\n0 @I1@ INDI\n1 NAME Jo\0hn /Smith/\n1 NOTE a\0\0b\n";
+  Import(std::string(cutShort, sizeof cutShort - 1));
+  EXPECT_EQ(Name(1), "John|Smith|");
+  EXPECT_EQ(Notes(1), "ab");
+  EXPECT_EQ(summary_.Count(ImportChange::kNulRemoved), 3u);
+  EXPECT_TRUE(summary_.endsWithoutTrailer);
+  const std::string report = summary_.Report();
+  EXPECT_NE(report.find("  3 NUL bytes, removed: line 3, line 4, ...\n"), std::string::npos) << report;
+  EXPECT_NE(
+      report.find("  The file does not end with its TRLR line: it may have been cut short.\n"),
+      std::string::npos)
+      << report;
+
+  Import("0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  EXPECT_FALSE(summary_.endsWithoutTrailer);
+  EXPECT_EQ(summary_.Report().find("TRLR"), std::string::npos);
+}
+
+TEST_F(ImportTest, ControlCharactersAreRemovedFromEveryText) {
+  Import(
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Jo\x1bhn /Sm\x0cith/\n"
+      "1 BIRT\n2 DATE 12 JAN\x07 1850\n2 PLAC Bos\x7Fton\n"
+      "1 REFN A\x1b[31m7\n"
+      "1 NOTE Tab\tkept, CSI \xC2\x9B"
+      "2J gone.\n"
+      "0 @I2@ INDI\n1 NAME Ann /Lee\xC2\x85/\n0 TRLR\n");
+  EXPECT_EQ(Name(1), "John|Smith|");
+  const IndividualRecord john = database_.ReadIndividual(1);
+  EXPECT_EQ(john.BirthDate, MakeDate(1850, 1, 12));
+  EXPECT_EQ(database_.AssemblePlace(john.BirthPlace), "Boston");
+  EXPECT_EQ(std::string(john.IdNumber.data(), 6), "A[31m7");
+  EXPECT_EQ(Notes(1), "Tab\tkept, CSI 2J gone.");
+  EXPECT_EQ(Name(2), "Ann|Lee|");
+  // Escape, form feed, bell, DEL and escape again; the two C1 characters.
+  EXPECT_EQ(summary_.Count(ImportChange::kControlRemoved), 7u);
+  EXPECT_NE(summary_.Report().find("  7 control characters (such as escape or form feed), "
+                                   "removed: line 4, line 6, line 7, ...\n"),
+            std::string::npos)
+      << summary_.Report();
 }
 
 TEST_F(ImportTest, PlacesKeepTheLettersOfTheCodePage) {
@@ -535,6 +674,18 @@ TEST(GedcomBookTest, EachNoteLineIsALineOfTheBook) {
                                "\r\n1     Al LI.  Parish books:\r\n" +         //
                                "     vol. 1  Births\r\n" +                     //
                                "     vol. 2  \xFF\xFFMarriages\r\n" +          //
+                               "\f";
+  EXPECT_EQ(report, expected);
+}
+
+TEST(GedcomBookTest, ControlCharactersOfTheFileNeverReachTheBook) {
+  const std::string report = BookFromGedcom(
+      "0 HEAD\n0 @I1@ INDI\n1 NAME Jo\x1bhn /Sm\x0cith/\n1 NOTE Ring\x07 the \x1b[2Jbell.\n0 "
+      "TRLR\n",
+      {{"Notes=", "5"}});
+  const std::string expected = Spaces(71) + "Page: 1  \r\n\r\n" +                //
+                               "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +    //
+                               "\r\n1     John SMITH.  Ring the [2Jbell.\r\n" +  //
                                "\f";
   EXPECT_EQ(report, expected);
 }

@@ -13,6 +13,10 @@ namespace fs = std::filesystem;
 namespace {
 
 
+// The working files of a section.
+constexpr std::string_view kSectionFileNames[] = {kIndexStoreName, kWorkFileName, kPrintTmpName,
+                                                  kIndexScratchName, kStartListScratchName};
+
 void RemoveIfExists(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
@@ -32,6 +36,8 @@ BookRun::~BookRun() {
 }
 
 fs::path BookRun::InDir(std::string_view name) const { return dir_ / std::string(name); }
+
+fs::path BookRun::InWorkingFolder(std::string_view name) const { return *workingFolder_ / name; }
 
 BookRun::Result BookRun::GenerateBook() {
   try {
@@ -63,9 +69,8 @@ BookRun::Result BookRun::GenerateBook() {
 void BookRun::ResetWorkingFiles(bool finalCleanup) {
   if (walker_) walker_->CloseWorkFile();
   if (index_) index_->Close();
-  for (std::string_view name :
-       {kIndexStoreName, kWorkFileName, kPrintTmpName, kIndexScratchName, kStartListScratchName}) {
-    RemoveIfExists(InDir(name));
+  if (workingFolder_) {
+    for (std::string_view name : kSectionFileNames) RemoveIfExists(InWorkingFolder(name));
   }
   if (!finalCleanup) return;
   walker_.reset();
@@ -76,14 +81,12 @@ void BookRun::ResetWorkingFiles(bool finalCleanup) {
     output->Close();
   }
   database_.Close();
-  RemoveIfExists(InDir(kEndOfLineFileName));
+  workingFolder_.reset();
 }
 
 void BookRun::SetUp() {
   status_.ShowWaitWindow(true);
   settings_ = Settings(LoadSettingsText(dir_));
-  RemoveIfExists(InDir(kEndOfLineFileName));
-  ResetWorkingFiles(false);
 
   // Everything that can refuse the run is checked before any file is written.
   book_ = BookOptions::Read(settings_);
@@ -113,8 +116,13 @@ void BookRun::SetUp() {
   ageAtDeath_ = privacy.ageAtDeath;
 
   OpenBookOutput();
-  const BookTarget target{bookOutput_.get(),  printer_,    dir_, confirmBackPages_,
-                         book_.firstPageNumber, options_.paper};
+  std::vector<std::string_view> workingFiles(std::begin(kSectionFileNames),
+                                             std::end(kSectionFileNames));
+  workingFiles.push_back(kEndOfLineFileName);
+  workingFolder_ = std::make_unique<WorkingFolder>(dir_, std::move(workingFiles));
+  const BookTarget target{bookOutput_.get(),      printer_,
+                          workingFolder_->Path(), confirmBackPages_,
+                          book_.firstPageNumber,  options_.paper};
   document_ = documentMaker_ ? documentMaker_(settings_, status_, target)
                              : MakeBookDocument(format_, settings_, status_, target);
   // The document gives every mention its page as it stores it.
@@ -125,7 +133,7 @@ void BookRun::SetUp() {
   entries_->UsePrivacy(privacy_.get());
   entries_->ShowAgeAtDeath(ageAtDeath_);
   walker_ = std::make_unique<GenerationWalker>(book_, *words_, *document_, status_, *entries_);
-  walker_->PlanSections(database_, dir_, selected);
+  walker_->PlanSections(database_, workingFolder_->Path(), selected);
 }
 
 Rin BookRun::SelectedRin() const {
@@ -195,8 +203,8 @@ void BookRun::OpenBookOutput() {
 
 BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
   ResetWorkingFiles(false);
-  index_->CreateIndexStore(InDir(kIndexStoreName));
-  walker_->OpenWorkFile(InDir(kWorkFileName));
+  index_->CreateIndexStore(InWorkingFolder(kIndexStoreName));
+  walker_->OpenWorkFile(InWorkingFolder(kWorkFileName));
   entries_->StartSection();
 
   status_.Show("LABEL2", TimeText(CurrentTime()));

@@ -1,6 +1,6 @@
 // The book run: from the settings and the family database to the finished
-// book, one section per starting person, with its working files in the folder
-// of the settings file.
+// book, one section per starting person, with its working files in a folder
+// of its own (see WorkingFolder).
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "generator/entry_writer.h"
 #include "generator/generation_walker.h"
 #include "generator/numbering.h"
+#include "generator/working_folder.h"
 #include "output/book_format.h"
 #include "output/book_index.h"
 #include "output/byte_sink.h"
@@ -42,8 +43,8 @@ class BookRun {
  public:
   enum class Result { kFinished, kStopped };
 
-  // `dir` holds KINDREX.INI, the lists and texts, and receives the working
-  // files. `confirmBackPages` answers "PRINT OTHER PAGES" (true = OK).
+  // `dir` holds KINDREX.INI, the lists and texts, and the run's working
+  // folder. `confirmBackPages` answers "PRINT OTHER PAGES" (true = OK).
   BookRun(std::filesystem::path dir, RunStatus& status,
           std::function<bool()> confirmBackPages = [] { return true; });
   ~BookRun();
@@ -75,7 +76,8 @@ class BookRun {
   std::string OutcomeText(Result result) const;
 
   // Closes and deletes the working files of a section; with `finalCleanup`
-  // also the book output and the list of starting persons.
+  // also the book output and the working folder with the list of starting
+  // persons.
   void ResetWorkingFiles(bool finalCleanup);
 
  private:
@@ -88,6 +90,7 @@ class BookRun {
   void WriteIntroductoryText();
   void CloseBookOutput();
   std::filesystem::path InDir(std::string_view name) const;
+  std::filesystem::path InWorkingFolder(std::string_view name) const;
 
   std::filesystem::path dir_;
   RunStatus& status_;
@@ -104,6 +107,7 @@ class BookRun {
   std::unique_ptr<BookPrivacy> privacy_;
   bool ageAtDeath_ = false;
   std::unique_ptr<BookWords> words_;
+  std::unique_ptr<WorkingFolder> workingFolder_;
   std::unique_ptr<ByteSink> bookOutput_;
   std::unique_ptr<BookDocument> document_;
   std::unique_ptr<BookIndex> index_;

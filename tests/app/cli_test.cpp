@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "common/text.h"
 #include "database/database_writer.h"
+#include "synthetic_tree.h"
 #include "test_support.h"
 #include "ui/model/help_pages.h"
 
@@ -40,6 +42,18 @@ Outcome RunShell(const std::string& shellCommand) {
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
 }
+
+// The names in `dir`.
+std::set<std::string> FilesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Single quotes around `path` for the shell.
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 Outcome RunKindrex(const std::string& arguments) {
   return RunShell(std::string(KINDREX_EXE) + " " + arguments);
@@ -337,6 +351,64 @@ TEST(CommandTest, ChoosingTheStartingPersonByName) {
     EXPECT_NE(ReadBytes(dir.path() / "KINDREX.INI").find("\r\nRecordNumber=2\r\n"),
               std::string::npos);
     EXPECT_NE(ReadBytes(dir.path() / "Printout.Rpt").find("Anna M\x81ller"), std::string::npos);
+  }
+}
+
+// A folder with the settings and a synthetic family of 20,000 persons whose
+// book (of about six megabytes) takes a good part of a second to write.
+class LargeFamily {
+ public:
+  LargeFamily() {
+    bench::WriteDatabase(bench::MakeTree(20000), dir_.path() / "family");
+    const Outcome setup =
+        RunKindrex("setup --data " + Quoted(dir_.path() / "family") + " " + Quoted(dir_.path()));
+    EXPECT_EQ(setup.exitCode, 0) << setup.output;
+    SetSettingInFile(dir_.path(), "RecordNumber=", "1");
+  }
+  const fs::path& path() const { return dir_.path(); }
+  // `kindrex book` in this folder (the pages dated, so that books compare).
+  std::string Book(const std::string& arguments) const {
+    return "SOURCE_DATE_EPOCH=1700000000 " + std::string(KINDREX_EXE) + " book --quiet --dir " +
+           Quoted(dir_.path()) + " " + arguments;
+  }
+
+ private:
+  TempDir dir_;
+};
+
+// Two runs at once in one folder (two `kindrex book`, or a book from the
+// windows beside one from the command line) each make the book a run makes
+// alone; they leave no working file behind.
+TEST(CommandTest, TwoRunsAtOnceEachMakeTheWholeBook) {
+  LargeFamily family;
+  const fs::path alone = family.path() / "alone.txt";
+  ASSERT_EQ(RunShell(family.Book("--output " + Quoted(alone))).exitCode, 0);
+  const std::string expected = ReadBytes(alone);
+  fs::remove(alone);
+  const std::set<std::string> before = FilesIn(family.path());
+
+  struct Case {
+    const char* name;
+    const char* first;  // the file each run writes, in the folder
+    const char* second;
+  };
+  for (const Case& c : {Case{"two files", "one.txt", "two.txt"}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path first = family.path() / c.first, second = family.path() / c.second;
+    const Outcome both =
+        RunShell(family.Book("--output " + Quoted(first)) + " & first=$!; " +
+                 family.Book("--output " + Quoted(second)) + " & second=$!; " +
+                 "wait $first; echo \"first $?\"; wait $second; echo \"second $?\"");
+    EXPECT_NE(both.output.find("first 0\n"), std::string::npos) << both.output;
+    EXPECT_NE(both.output.find("second 0\n"), std::string::npos) << both.output;
+    EXPECT_TRUE(ReadBytes(first) == expected) << c.first << " differs from the book made alone";
+    EXPECT_TRUE(ReadBytes(second) == expected) << c.second << " differs from the book made alone";
+    std::set<std::string> after = FilesIn(family.path());
+    after.erase(c.first);
+    after.erase(c.second);
+    EXPECT_EQ(after, before);
+    fs::remove(first);
+    fs::remove(second);
   }
 }
 

@@ -74,11 +74,13 @@ wait_for() {
   fail "the screen kept showing: $text"
 }
 
-# Waits until file `$1` exists.
+# Waits until a file matching the pattern `$1` exists.
 wait_for_file() {
-  local deadline=$((SECONDS + 20))
+  local deadline=$((SECONDS + 20)) found
   while [ $SECONDS -lt $deadline ]; do
-    [ -e "$1" ] && return 0
+    for found in $1; do
+      [ -e "$found" ] && return 0
+    done
     sleep 0.05
   done
   fail "$1 never appeared"
@@ -121,7 +123,18 @@ save() {
     s/\s+$/\n/;' >"$screens/$1.txt"
 }
 
-working_files=(Wtg.Wtg Print.Tmp Index.Tmp Temp.Cpy BookNdx.BDB EOLRel.Dat)
+# Each run keeps its working files in a folder of its own, kindrex-run-XXXXXX.
+working_files=(Wtg.Wtg Print.Tmp Index.Tmp Temp.Cpy BookNdx.BDB EOLRel.Dat 'kindrex-run-*')
+
+# Fails when folder `$1` holds a working file or folder; `$2` ends the message.
+no_working_files() {
+  local f found
+  for f in "${working_files[@]}"; do
+    for found in "$1"/$f; do
+      [ ! -e "$found" ] || fail "working file $(basename "$found") left behind$2"
+    done
+  done
+}
 
 # ---------------------------------------------------------------- 1. the demo
 "$kindrex" demo "$work/demo" >/dev/null
@@ -185,9 +198,7 @@ report="$work/demo/Printout.Rpt"
 [ -s "$report" ] || fail "no report file"
 grep -q "FIRST GENERATION" "$report" || fail "the report has no first generation"
 grep -q "Josiah" "$report" || fail "the report does not name the first person"
-for f in "${working_files[@]}"; do
-  [ ! -e "$work/demo/$f" ] || fail "working file $f left behind"
-done
+no_working_files "$work/demo" ""
 send Enter
 wait_for -n "Book Generation Status"
 
@@ -265,7 +276,7 @@ start_long_book() {
   send Enter
   wait_for "Book Generation Status"
   wait_for "GENERATION"
-  wait_for_file "$work/long/Wtg.Wtg"
+  wait_for_file "$work/long/kindrex-run-*/Wtg.Wtg"
 }
 
 start_long_book
@@ -279,9 +290,7 @@ wait_for "Stopped: the pages written so far are in" 60
 wait_for "$work/long/Printout.Rpt.part"
 wait_for "Done"
 save status_window_stopped "$work/long"
-for f in "${working_files[@]}"; do
-  [ ! -e "$work/long/$f" ] || fail "working file $f left behind after Stop"
-done
+no_working_files "$work/long" " after Stop"
 send Enter
 wait_for -n "Book Generation Status"
 wait_for "Kindrex 2.0"
@@ -302,7 +311,5 @@ program=$(pgrep -P "$(tmux_ display -p -t kx '#{pane_pid}')" -x kindrex)
 [ -n "$program" ] || fail "no kindrex process"
 kill -TERM "$program"
 wait_for "EXIT="
-for f in "${working_files[@]}"; do
-  [ ! -e "$work/long/$f" ] || fail "working file $f left behind after SIGTERM"
-done
+no_working_files "$work/long" " after SIGTERM"
 echo "PASS"

@@ -1,6 +1,8 @@
 // The book run: set-up, one section per starting person, and the finish.
 #include "generator/book_run.h"
 
+#include <unistd.h>
+
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -186,6 +188,17 @@ void BookRun::OpenBookOutput() {
     bookOutput_ = std::move(printer);
     return;
   }
+  if (options_.output && *options_.output == kStandardOutputName) {
+    if (format_ == BookFormat::kPdf && ::isatty(STDOUT_FILENO) != 0) {
+      throw KindrexError(
+          "The PDF book would go to the terminal. Send standard output to a file or a pipe "
+          "(kindrex book --output - > book.pdf), or name the file with --output.");
+    }
+    bookOutput_ = DestinationSink::StandardOutput();
+    destination_ = "standard output";
+    streamed_ = true;
+    return;
+  }
   fs::path path;
   if (options_.output) {
     path = *options_.output;
@@ -197,8 +210,10 @@ void BookRun::OpenBookOutput() {
     path = (folder.empty() ? dir_ : dir_ / folder) / location.fileName;
   }
   RefuseProtectedOutput(path, dir_, dataFolder_);
-  bookOutput_ = std::make_unique<FileSink>(path, "report file", true);
-  destination_ = fs::absolute(path).lexically_normal().string();
+  auto output = std::make_unique<DestinationSink>(path, "report file");
+  destination_ = fs::absolute(output->Target()).lexically_normal().string();
+  streamed_ = output->Streamed();
+  bookOutput_ = std::move(output);
 }
 
 BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
@@ -276,10 +291,11 @@ std::string BookRun::OutcomeText(Result result) const {
     // The way of showing the living comes first, so that the sentence ends
     // with where the book is, as every outcome does.
     const LivingMode living = Living();
-    if (living == LivingMode::kAll) return "The book is in " + destination_;
-    return LivingModeText(living) + "; the book is in " + destination_;
+    const std::string where = streamed_ ? "went to " : "is in ";
+    if (living == LivingMode::kAll) return "The book " + where + destination_;
+    return LivingModeText(living) + "; the book " + where + destination_;
   }
-  if (printer_) return "Stopped: the pages written so far went to " + destination_;
+  if (printer_ || streamed_) return "Stopped: the pages written so far went to " + destination_;
   return "Stopped: the pages written so far are in " + destination_;
 }
 

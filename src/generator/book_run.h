@@ -30,9 +30,12 @@ namespace kindrex {
 // the end of the run.
 inline constexpr std::string_view kIndexStoreName = "BookNdx.BDB";
 
+// The output that stands for standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
+
 // What a run is asked for beyond its settings: a file to write instead of
-// the report file of "Location=", a format instead of the one the file's name
-// gives, and the paper of a PDF.
+// the report file of "Location=" (kStandardOutputName: standard output), a
+// format instead of the one the file's name gives, and the paper of a PDF.
 struct BookRunOptions {
   std::optional<std::filesystem::path> output;
   std::optional<BookFormat> format;
@@ -65,9 +68,10 @@ class BookRun {
   // What the book shows of the living, instead of "LivingPersons=" of the settings.
   void UseLivingMode(std::optional<LivingMode> mode) { livingMode_ = mode; }
 
-  // Where the book went: the report file, or the printer port's name; after
-  // a stop, the file that holds the pages written so far (the report file's
-  // name + ".part", the report file itself left as it was).
+  // Where the book went: the report file (for a symbolic link, the file it
+  // leads to), the pipe or device, "standard output", or the printer port's
+  // name; after a stop, the file that holds the pages written so far (the
+  // report file's name + ".part", the report file itself left as it was).
   const std::string& Destination() const { return destination_; }
   // What the book showed of the living (known once the run has begun).
   LivingMode Living() const { return privacy_ ? privacy_->Mode() : LivingMode::kAll; }
@@ -116,6 +120,7 @@ class BookRun {
   std::unique_ptr<GenerationWalker> walker_;
   std::string destination_;
   bool printer_ = false;
+  bool streamed_ = false;  // to a pipe, a device or standard output
 };
 
 }  // namespace kindrex

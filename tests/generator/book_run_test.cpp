@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
+#include <thread>
 
 #include "common/error.h"
 #include "database/database_writer.h"
@@ -180,6 +184,139 @@ TEST_F(BookRunTest, StopKeepsThePagesWrittenBesideTheFinishedBook) {
                 fs::absolute(dir_.path() / "Printout.Rpt.part").lexically_normal().string());
   for (const char* working : {"Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "BookNdx.BDB", "Index.Tmp"}) {
     EXPECT_FALSE(fs::exists(dir_.path() / working)) << working;
+  }
+}
+
+// A file, a symbolic link to one and a new name get the book through a
+// temporary beside the file that takes its place when the book is finished;
+// the link stays a link and the file keeps its permissions.
+TEST_F(BookRunTest, FilesAndLinksToThemAreReplacedWhole) {
+  const std::string expected = Book();
+  fs::create_directories(path() / "books");
+  fs::create_directories(path() / "elsewhere");
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    const char* output;  // in the folder of the run
+    const char* file;    // where the book ends up
+  };
+  const std::vector<Case> cases = {
+      {"new name", [] {}, "books/New.Rpt", "books/New.Rpt"},
+      {"earlier book",
+       [&] {
+         WriteBytes(path() / "books" / "Old.Rpt", "an earlier book");
+         fs::permissions(path() / "books" / "Old.Rpt", fs::perms(0640));
+       },
+       "books/Old.Rpt", "books/Old.Rpt"},
+      {"relative link to an earlier book in another folder",
+       [&] {
+         WriteBytes(path() / "elsewhere" / "Real.Rpt", "an earlier book");
+         fs::permissions(path() / "elsewhere" / "Real.Rpt", fs::perms(0640));
+         fs::create_symlink("../elsewhere/Real.Rpt", path() / "books" / "Link.Rpt");
+       },
+       "books/Link.Rpt", "elsewhere/Real.Rpt"},
+      {"link to a link to a name not yet taken",
+       [&] {
+         fs::create_symlink(path() / "elsewhere" / "Fresh.Rpt", path() / "books" / "Next.Rpt");
+         fs::create_symlink("Next.Rpt", path() / "books" / "First.Rpt");
+       },
+       "books/First.Rpt", "elsewhere/Fresh.Rpt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    std::map<std::string, fs::file_status> before;
+    for (const auto& entry : fs::recursive_directory_iterator(path())) {
+      before[entry.path().lexically_relative(path()).string()] = entry.symlink_status();
+    }
+    before.emplace(c.file, fs::file_status(fs::file_type::regular, fs::perms(0644)));
+    SilentStatus status;
+    BookRun run(path(), status);
+    run.UseOptions(BookRunOptions{path() / c.output, std::nullopt, ""});
+    ASSERT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    EXPECT_EQ(ReadBytes(path() / c.file), expected);
+    EXPECT_EQ(run.OutcomeText(BookRun::Result::kFinished),
+              "The book is in " + (path() / c.file).string());
+    // Every entry as it was, links still links and the file's permissions
+    // kept; nothing new but the book itself.
+    std::map<std::string, fs::file_status> after;
+    for (const auto& entry : fs::recursive_directory_iterator(path())) {
+      after[entry.path().lexically_relative(path()).string()] = entry.symlink_status();
+    }
+    for (const auto& entry : after) EXPECT_TRUE(before.count(entry.first)) << entry.first;
+    for (const auto& [name, was] : before) {
+      ASSERT_TRUE(after.count(name)) << name;
+      EXPECT_EQ(after[name].type(), was.type()) << name;
+      if (was.type() == fs::file_type::regular && name != "Printout.Rpt") {
+        EXPECT_EQ(after[name].permissions(), was.permissions()) << name;
+      }
+    }
+  }
+}
+
+// A named pipe and a character device are written directly: they stay what
+// they are, and the book arrives whole.
+TEST_F(BookRunTest, PipesAndDevicesGetTheBookAsAStream) {
+  const std::string expected = Book();
+  const fs::path pipe = path() / "book.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadBytes(pipe); });
+  {
+    SilentStatus status;
+    BookRun run(path(), status);
+    run.UseOptions(BookRunOptions{pipe, std::nullopt, ""});
+    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    EXPECT_EQ(run.OutcomeText(BookRun::Result::kFinished), "The book went to " + pipe.string());
+  }
+  reader.join();
+  EXPECT_EQ(received, expected);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  // A null device of its own where the test may make one (as root), so that
+  // a mistake cannot harm the system's /dev/null.
+  fs::path device = path() / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) device = "/dev/null";
+  const std::set<std::string> before = Files();
+  SilentStatus status;
+  BookRun run(path(), status);
+  run.UseOptions(BookRunOptions{device, std::nullopt, ""});
+  EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_EQ(Files(), before);
+}
+
+// A destination that cannot take the book is named with the reason, and
+// nothing is left behind.
+TEST_F(BookRunTest, DestinationsThatCannotTakeTheBookAreNamedWithTheReason) {
+  fs::create_directories(path() / "books");
+  WriteBytes(path() / "books" / "Locked.Rpt", "an earlier book");
+  fs::permissions(path() / "books" / "Locked.Rpt", fs::perms(0444));
+  struct Case {
+    fs::path output;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {path() / "books", "Cannot write the report file " + (path() / "books").string() +
+                             ": that is a folder; name a file in it."},
+      {path() / "no" / "such" / "Book.Rpt",
+       "Cannot write the report file " + (path() / "no/such/Book.Rpt").string() + ": the folder " +
+           (path() / "no/such").string() + " does not exist."},
+      {"/dev/full", "Cannot finish writing the report file /dev/full: No space left on device."},
+  };
+  // The superuser may write any file.
+  if (::geteuid() != 0) {
+    cases.push_back({path() / "books" / "Locked.Rpt", "Cannot write the report file " +
+                                                          (path() / "books/Locked.Rpt").string() +
+                                                          ": Permission denied."});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output.string());
+    const std::map<std::string, std::string> before = Contents();
+    const std::set<std::string> files = Files();
+    ExpectRefused(c.message, BookRunOptions{c.output, std::nullopt, ""});
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(Files(), files);
   }
 }
 

@@ -189,6 +189,7 @@ void BookRun::OpenBookOutput() {
     return;
   }
   if (options_.output && *options_.output == kStandardOutputName) {
+    RefuseProtectedDescriptor(STDOUT_FILENO, "standard output", dir_, dataFolder_);
     if (format_ == BookFormat::kPdf && ::isatty(STDOUT_FILENO) != 0) {
       throw KindrexError(
           "The PDF book would go to the terminal. Send standard output to a file or a pipe "

@@ -14,6 +14,7 @@
 
 #include "common/error.h"
 #include "database/database_writer.h"
+#include "database/imported_from.h"
 #include "settings/settings.h"
 #include "settings/setup.h"
 #include "test_support.h"
@@ -174,17 +175,23 @@ TEST_F(BookRunTest, StopKeepsThePagesWrittenBesideTheFinishedBook) {
   } status;
   const std::string earlier = "an earlier finished book\r\n";
   WriteBytes(dir_.path() / "Printout.Rpt", earlier);
+  // The pages of an earlier stop are replaced, never written through: a
+  // link under that name does not lead the pages into the database.
+  fs::create_symlink(dir_.path() / "family" / "Name2.Dat", dir_.path() / "Printout.Rpt.part");
+  const std::string names = ReadBytes(dir_.path() / "family" / "Name2.Dat");
+  const std::set<std::string> before = Files();
   BookRun run(dir_.path(), status);
   EXPECT_EQ(run.GenerateBook(), BookRun::Result::kStopped);
   EXPECT_EQ(ReadBytes(dir_.path() / "Printout.Rpt"), earlier);
+  EXPECT_FALSE(fs::is_symlink(dir_.path() / "Printout.Rpt.part"));
   const std::string book = ReadBytes(dir_.path() / "Printout.Rpt.part");
   EXPECT_EQ(book, TitlePage() + FirstPageTop() + "\r\n" + Spaces(32) + "FIRST GENERATION\r\n");
   EXPECT_EQ(run.OutcomeText(BookRun::Result::kStopped),
             "Stopped: the pages written so far are in " +
                 fs::absolute(dir_.path() / "Printout.Rpt.part").lexically_normal().string());
-  for (const char* working : {"Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "BookNdx.BDB", "Index.Tmp"}) {
-    EXPECT_FALSE(fs::exists(dir_.path() / working)) << working;
-  }
+  EXPECT_EQ(ReadBytes(dir_.path() / "family" / "Name2.Dat"), names);
+  // No working folder, no temporary stays.
+  EXPECT_EQ(Files(), before);
 }
 
 // A file, a symbolic link to one and a new name get the book through a
@@ -498,6 +505,66 @@ TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {
   }
 }
 
+// A file's name with the case of its ASCII letters swapped.
+std::string OtherCase(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return name;
+}
+
+// Every file the book is made from or that goes with the database, reached
+// by its name, by a symbolic link, by a hard link and by its name in
+// another letter case, is refused before anything is written.
+TEST_F(BookRunTest, BookIsNeverWrittenOverTheFilesItIsMadeFrom) {
+  struct Protected {
+    const char* file;  // in the book's folder
+    const char* message;
+  };
+  const Protected files[] = {
+      {"KINDREX.INI", "the settings file"},
+      {"Title.Ini", "a list or text that the book is made with"},
+      {"family/Indiv2.Dat", "a file of the family database"},
+      {"family/Notes2.Dat", "a file of the family database"},
+      {"family/Private.Ini", "a file that goes with the family database"},
+      {"family/XrefRin.Txt", "a file that goes with the family database"},
+      {"family/ImportedFrom.Txt", "a file that goes with the family database"},
+      {"sources/tree.ged", "the GEDCOM file the family database was imported from"},
+  };
+  enum class Way { kName, kSymbolicLink, kHardLink, kOtherCase };
+  for (const Protected& p : files) {
+    for (const Way way : {Way::kName, Way::kSymbolicLink, Way::kHardLink, Way::kOtherCase}) {
+      SCOPED_TRACE(std::string(p.file) + " way " + std::to_string(static_cast<int>(way)));
+      BookFolder fresh;
+      fs::create_directories(fresh.path() / "sources");
+      fs::create_directories(fresh.path() / "books");
+      WriteBytes(fresh.path() / "sources" / "tree.ged", "0 HEAD\n0 TRLR\n");
+      WriteBytes(fresh.path() / "family" / "Private.Ini", "2 private\r\n");
+      WriteBytes(fresh.path() / "family" / "XrefRin.Txt", "@I1@\t1\n@I2@\t2\n");
+      WriteBytes(fresh.path() / "family" / "ImportedFrom.Txt",
+                 ImportedFromText(fresh.path() / "sources" / "tree.ged"));
+      const fs::path file = fresh.path() / p.file;
+      fs::path output = file;
+      if (way == Way::kSymbolicLink) {
+        output = fresh.path() / "books" / "Linked.Rpt";
+        fs::create_symlink(file, output);
+      } else if (way == Way::kHardLink) {
+        output = fresh.path() / "books" / "Linked.Rpt";
+        fs::create_hard_link(file, output);
+      } else if (way == Way::kOtherCase) {
+        output = file.parent_path() / OtherCase(file.filename().string());
+      }
+      const std::map<std::string, std::string> before = fresh.Contents();
+      fresh.ExpectRefused(p.message, BookRunOptions{output, std::nullopt, ""});
+      EXPECT_EQ(fresh.Contents(), before);
+    }
+  }
+}
+
 TEST_F(BookRunTest, ReportIsNeverWrittenOverTheFilesOfTheRun) {
   struct Case {
     const char* name;
@@ -505,12 +572,6 @@ TEST_F(BookRunTest, ReportIsNeverWrittenOverTheFilesOfTheRun) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"database file",
-       [](BookFolder& t) {
-         t.Set("OutPutFileLocation=", "family");
-         t.Set("Location=", "1,Indiv2.Dat,LPT1");
-       },
-       "a file of the family database"},
       {"database folder named another way",
        [](BookFolder& t) {
          t.Set("OutPutFileLocation=", "./family/../family/");
@@ -519,31 +580,30 @@ TEST_F(BookRunTest, ReportIsNeverWrittenOverTheFilesOfTheRun) {
        "a file of the family database"},
       {"settings file in another letter case",
        [](BookFolder& t) { t.Set("Location=", "1,kindrex.ini,LPT1"); }, "the settings file"},
-      {"working file", [](BookFolder& t) { t.Set("Location=", "1,Wtg.Wtg,LPT1"); },
-       "a working file of the book run"},
-      {"symbolic link to a list",
+      {"temporary settings file that is not there yet",
+       [](BookFolder& t) { t.Set("Location=", "1,KINDREX.TMP,LPT1"); }, "the settings file"},
+      {"working folder of a run",
        [](BookFolder& t) {
-         fs::create_symlink(t.path() / "Title.Ini", t.path() / "Book.Rpt");
-         t.Set("Location=", "1,Book.Rpt,LPT1");
+         fs::create_directory(t.path() / "kindrex-run-Ab12Cd");
+         t.Set("OutPutFileLocation=", "kindrex-run-Ab12Cd");
        },
-       "a list or text"},
-      {"hard link to the database",
-       [](BookFolder& t) {
-         fs::create_hard_link(t.path() / "family" / "Marr2.Dat", t.path() / "Book.Rpt");
-         t.Set("Location=", "1,Book.Rpt,LPT1");
-       },
-       "a file of the family database"},
-      {"part file linked to the database",
-       [](BookFolder& t) {
-         fs::create_symlink(t.path() / "family" / "Name2.Dat", t.path() / "Printout.Rpt.part");
-       },
-       "a file of the family database"},
+       "in the working folder of a book run"},
       {"printer port that names the settings file",
        [](BookFolder& t) {
          ::setenv("KINDREX_LPT2", (t.path() / "KINDREX.INI").c_str(), 1);
          t.Set("Location=", "2,Printout.Rpt,LPT2");
        },
        "the settings file"},
+      {"printer port linked to the GEDCOM file",
+       [](BookFolder& t) {
+         WriteBytes(t.path() / "tree.ged", "0 HEAD\n0 TRLR\n");
+         WriteBytes(t.path() / "family" / "ImportedFrom.Txt",
+                    ImportedFromText(t.path() / "tree.ged"));
+         fs::create_symlink(t.path() / "tree.ged", t.path() / "port");
+         ::setenv("KINDREX_LPT2", (t.path() / "port").c_str(), 1);
+         t.Set("Location=", "2,Printout.Rpt,LPT2");
+       },
+       "the GEDCOM file the family database was imported from"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -150,12 +150,13 @@ DestinationSink::DestinationSink(const fs::path& path, std::string_view what)
       Adopt(file);
       return;
     }
-    if (!S_ISREG(status.st_mode))
+    if (!S_ISREG(status.st_mode)) {
       throw refuse("that is neither a file nor a pipe nor a character device");
+    }
     // The finished book takes the place of the file: only where the file
     // itself may be written, and with the file's own permissions.
     if (::access(target_.c_str(), W_OK) != 0) throw refuse(Reason(errno));
-    replacedMode = status.st_mode & 07777;
+    replacedMode = status.st_mode & 0777;
   } else if (errno != ENOENT) {
     throw refuse(Reason(errno));
   }
@@ -239,6 +240,7 @@ std::optional<fs::path> DestinationSink::KeepPartial() {
   if (std::rename(temporary_.c_str(), partial.c_str()) != 0) return temporary_;
   return partial;
 }
+
 namespace {
 
 // The value of KINDREX_LPTn for `port`; null when it is not set or empty.

@@ -43,6 +43,7 @@ int RunBook(const fs::path& dir, bool noBackPages, bool quiet, BookRunOptions op
             std::optional<LivingMode> living) {
   ConsoleStatus status(quiet);
   BookRun run(dir, status, [noBackPages] { return AskBackPages(noBackPages); });
+  const bool bookOnStandardOutput = options.output && *options.output == kStandardOutputName;
   run.UseOptions(std::move(options));
   run.UseLivingMode(living);
   const BookRun::Result result = run.GenerateBook();
@@ -52,7 +53,10 @@ int RunBook(const fs::path& dir, bool noBackPages, bool quiet, BookRunOptions op
     // The status of a program ended by that signal, as the shell reports it.
     return 128 + status.StopSignal();
   }
-  if (!quiet) std::cout << EscapeForTerminal(run.OutcomeText(result)) << "\n";
+  if (quiet) return 0;
+  // A book on standard output keeps it to itself.
+  (bookOnStandardOutput ? std::cerr : std::cout) << EscapeForTerminal(run.OutcomeText(result))
+                                                 << "\n";
   return 0;
 }
 
@@ -186,7 +190,9 @@ int main(int argc, char** argv) {
   book->add_option("--output", bookOutput,
                    "Write the book to this file instead of the report\n"
                    "file or printer of the settings; .pdf makes a PDF,\n"
-                   ".html or .htm a web page, other names a text book")
+                   ".html or .htm a web page, other names a text book;\n"
+                   "- writes it to standard output (text unless\n"
+                   "--format says otherwise)")
       ->option_text("FILE");
   book->add_option("--format", bookFormat, "The book's format, whatever the file's name says")
       ->check(CLI::IsMember({"text", "pdf", "html"}).description(""))
@@ -213,7 +219,8 @@ int main(int argc, char** argv) {
   book->footer(
       "Without --output the book goes where File > Print... of the windowed program\n"
       "says (Location= of [OutPutSelection]). Ctrl-C stops it, keeping the pages\n"
-      "written so far in the book's name + .part.");
+      "written so far in the book's name + .part (a pipe or a device keeps what it\n"
+      "got).");
 
   auto* setup = app.add_subcommand("setup", PurposeOf("setup"));
   std::string setupDir = ".";
@@ -300,7 +307,11 @@ int main(int argc, char** argv) {
     if (book->parsed()) {
       if (!bookPerson.empty()) ChooseStartingPerson(bookDir, bookPerson);
       BookRunOptions options;
-      if (!bookOutput.empty()) options.output = fs::absolute(bookOutput);
+      if (bookOutput == kStandardOutputName) {
+        options.output = fs::path(kStandardOutputName);
+      } else if (!bookOutput.empty()) {
+        options.output = fs::absolute(bookOutput);
+      }
       if (!bookFormat.empty()) options.format = FormatNamed(bookFormat);
       options.paper = bookPaper;
       return RunBook(bookDir, noBackPages, quiet, std::move(options),

@@ -1,6 +1,8 @@
 // The book run: set-up, one section per starting person, and the finish.
 #include "generator/book_run.h"
 
+#include <unistd.h>
+
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -13,6 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+
+// The working files of a section.
+constexpr std::string_view kSectionFileNames[] = {kIndexStoreName, kWorkFileName, kPrintTmpName,
+                                                  kIndexScratchName, kStartListScratchName};
 
 void RemoveIfExists(const fs::path& path) {
   std::error_code ec;
@@ -33,6 +39,8 @@ BookRun::~BookRun() {
 }
 
 fs::path BookRun::InDir(std::string_view name) const { return dir_ / std::string(name); }
+
+fs::path BookRun::InWorkingFolder(std::string_view name) const { return *workingFolder_ / name; }
 
 BookRun::Result BookRun::GenerateBook() {
   try {
@@ -64,9 +72,8 @@ BookRun::Result BookRun::GenerateBook() {
 void BookRun::ResetWorkingFiles(bool finalCleanup) {
   if (walker_) walker_->CloseWorkFile();
   if (index_) index_->Close();
-  for (std::string_view name :
-       {kIndexStoreName, kWorkFileName, kPrintTmpName, kIndexScratchName, kStartListScratchName}) {
-    RemoveIfExists(InDir(name));
+  if (workingFolder_) {
+    for (std::string_view name : kSectionFileNames) RemoveIfExists(InWorkingFolder(name));
   }
   if (!finalCleanup) return;
   walker_.reset();
@@ -78,14 +85,12 @@ void BookRun::ResetWorkingFiles(bool finalCleanup) {
   }
   PassOnDatabaseWarnings();
   database_.Close();
-  RemoveIfExists(InDir(kEndOfLineFileName));
+  workingFolder_.reset();
 }
 
 void BookRun::SetUp() {
   status_.ShowWaitWindow(true);
   settings_ = Settings(LoadSettingsText(dir_));
-  RemoveIfExists(InDir(kEndOfLineFileName));
-  ResetWorkingFiles(false);
 
   // Everything that can refuse the run is checked before any file is written.
   book_ = BookOptions::Read(settings_);
@@ -115,8 +120,13 @@ void BookRun::SetUp() {
   ageAtDeath_ = privacy.ageAtDeath;
 
   OpenBookOutput();
-  const BookTarget target{bookOutput_.get(),  printer_,    dir_, confirmBackPages_,
-                         book_.firstPageNumber, options_.paper};
+  std::vector<std::string_view> workingFiles(std::begin(kSectionFileNames),
+                                             std::end(kSectionFileNames));
+  workingFiles.push_back(kEndOfLineFileName);
+  workingFolder_ = std::make_unique<WorkingFolder>(dir_, std::move(workingFiles));
+  const BookTarget target{bookOutput_.get(),      printer_,
+                          workingFolder_->Path(), confirmBackPages_,
+                          book_.firstPageNumber,  options_.paper};
   document_ = documentMaker_ ? documentMaker_(settings_, status_, target)
                              : MakeBookDocument(format_, settings_, status_, target);
   // The text of the data reaches the renderer without bytes a printer obeys.
@@ -129,7 +139,7 @@ void BookRun::SetUp() {
   entries_->UsePrivacy(privacy_.get());
   entries_->ShowAgeAtDeath(ageAtDeath_);
   walker_ = std::make_unique<GenerationWalker>(book_, *words_, *document_, status_, *entries_);
-  walker_->PlanSections(database_, dir_, selected);
+  walker_->PlanSections(database_, workingFolder_->Path(), selected);
   PassOnDatabaseWarnings();
 }
 
@@ -183,6 +193,18 @@ void BookRun::OpenBookOutput() {
     bookOutput_ = std::move(printer);
     return;
   }
+  if (options_.output && *options_.output == kStandardOutputName) {
+    RefuseProtectedDescriptor(STDOUT_FILENO, "standard output", dir_, dataFolder_);
+    if (format_ == BookFormat::kPdf && ::isatty(STDOUT_FILENO) != 0) {
+      throw KindrexError(
+          "The PDF book would go to the terminal. Send standard output to a file or a pipe "
+          "(kindrex book --output - > book.pdf), or name the file with --output.");
+    }
+    bookOutput_ = DestinationSink::StandardOutput();
+    destination_ = "standard output";
+    streamed_ = true;
+    return;
+  }
   fs::path path;
   if (options_.output) {
     path = *options_.output;
@@ -194,14 +216,16 @@ void BookRun::OpenBookOutput() {
     path = (folder.empty() ? dir_ : dir_ / folder) / location.fileName;
   }
   RefuseProtectedOutput(path, dir_, dataFolder_);
-  bookOutput_ = std::make_unique<FileSink>(path, "report file", true);
-  destination_ = fs::absolute(path).lexically_normal().string();
+  auto output = std::make_unique<DestinationSink>(path, "report file");
+  destination_ = fs::absolute(output->Target()).lexically_normal().string();
+  streamed_ = output->Streamed();
+  bookOutput_ = std::move(output);
 }
 
 BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
   ResetWorkingFiles(false);
-  index_->CreateIndexStore(InDir(kIndexStoreName));
-  walker_->OpenWorkFile(InDir(kWorkFileName));
+  index_->CreateIndexStore(InWorkingFolder(kIndexStoreName));
+  walker_->OpenWorkFile(InWorkingFolder(kWorkFileName));
   entries_->StartSection();
 
   status_.Show("LABEL2", TimeText(CurrentTime()));
@@ -273,10 +297,11 @@ std::string BookRun::OutcomeText(Result result) const {
     // The way of showing the living comes first, so that the sentence ends
     // with where the book is, as every outcome does.
     const LivingMode living = Living();
-    if (living == LivingMode::kAll) return "The book is in " + destination_;
-    return LivingModeText(living) + "; the book is in " + destination_;
+    const std::string where = streamed_ ? "went to " : "is in ";
+    if (living == LivingMode::kAll) return "The book " + where + destination_;
+    return LivingModeText(living) + "; the book " + where + destination_;
   }
-  if (printer_) return "Stopped: the pages written so far went to " + destination_;
+  if (printer_ || streamed_) return "Stopped: the pages written so far went to " + destination_;
   return "Stopped: the pages written so far are in " + destination_;
 }
 

@@ -1,6 +1,6 @@
 // The book run: from the settings and the family database to the finished
-// book, one section per starting person, with its working files in the folder
-// of the settings file.
+// book, one section per starting person, with its working files in a folder
+// of its own (see WorkingFolder).
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "generator/entry_writer.h"
 #include "generator/generation_walker.h"
 #include "generator/numbering.h"
+#include "generator/working_folder.h"
 #include "output/book_format.h"
 #include "output/book_index.h"
 #include "output/byte_sink.h"
@@ -29,9 +30,12 @@ namespace kindrex {
 // the end of the run.
 inline constexpr std::string_view kIndexStoreName = "BookNdx.BDB";
 
+// The output that stands for standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
+
 // What a run is asked for beyond its settings: a file to write instead of
-// the report file of "Location=", a format instead of the one the file's name
-// gives, and the paper of a PDF.
+// the report file of "Location=" (kStandardOutputName: standard output), a
+// format instead of the one the file's name gives, and the paper of a PDF.
 struct BookRunOptions {
   std::optional<std::filesystem::path> output;
   std::optional<BookFormat> format;
@@ -42,8 +46,8 @@ class BookRun {
  public:
   enum class Result { kFinished, kStopped };
 
-  // `dir` holds KINDREX.INI, the lists and texts, and receives the working
-  // files. `confirmBackPages` answers "PRINT OTHER PAGES" (true = OK).
+  // `dir` holds KINDREX.INI, the lists and texts, and the run's working
+  // folder. `confirmBackPages` answers "PRINT OTHER PAGES" (true = OK).
   BookRun(std::filesystem::path dir, RunStatus& status,
           std::function<bool()> confirmBackPages = [] { return true; });
   ~BookRun();
@@ -64,9 +68,10 @@ class BookRun {
   // What the book shows of the living, instead of "LivingPersons=" of the settings.
   void UseLivingMode(std::optional<LivingMode> mode) { livingMode_ = mode; }
 
-  // Where the book went: the report file, or the printer port's name; after
-  // a stop, the file that holds the pages written so far (the report file's
-  // name + ".part", the report file itself left as it was).
+  // Where the book went: the report file (for a symbolic link, the file it
+  // leads to), the pipe or device, "standard output", or the printer port's
+  // name; after a stop, the file that holds the pages written so far (the
+  // report file's name + ".part", the report file itself left as it was).
   const std::string& Destination() const { return destination_; }
   // What the book showed of the living (known once the run has begun).
   LivingMode Living() const { return privacy_ ? privacy_->Mode() : LivingMode::kAll; }
@@ -75,7 +80,8 @@ class BookRun {
   std::string OutcomeText(Result result) const;
 
   // Closes and deletes the working files of a section; with `finalCleanup`
-  // also the book output and the list of starting persons.
+  // also the book output and the working folder with the list of starting
+  // persons.
   void ResetWorkingFiles(bool finalCleanup);
 
  private:
@@ -90,6 +96,7 @@ class BookRun {
   // Tells the status of the damage found in the database since the last call.
   void PassOnDatabaseWarnings();
   std::filesystem::path InDir(std::string_view name) const;
+  std::filesystem::path InWorkingFolder(std::string_view name) const;
 
   std::filesystem::path dir_;
   RunStatus& status_;
@@ -106,6 +113,7 @@ class BookRun {
   std::unique_ptr<BookPrivacy> privacy_;
   bool ageAtDeath_ = false;
   std::unique_ptr<BookWords> words_;
+  std::unique_ptr<WorkingFolder> workingFolder_;
   std::unique_ptr<ByteSink> bookOutput_;
   std::unique_ptr<BookDocument> document_;
   std::unique_ptr<BookIndex> index_;
@@ -114,6 +122,7 @@ class BookRun {
   std::unique_ptr<GenerationWalker> walker_;
   std::string destination_;
   bool printer_ = false;
+  bool streamed_ = false;  // to a pipe, a device or standard output
 };
 
 }  // namespace kindrex

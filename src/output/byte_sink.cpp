@@ -2,6 +2,7 @@
 #include "output/byte_sink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,79 +10,235 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "common/error.h"
 
 namespace kindrex {
+namespace fs = std::filesystem;
 
-FileSink::FileSink(const std::filesystem::path& path, std::string_view what, bool viaPartFile)
-    : path_(path), viaPartFile_(viaPartFile) {
-  file_ = std::fopen(WritePath().c_str(), "wb");
+namespace {
+
+// Gives up a reply to SIGPIPE that would end the program: a reader that goes
+// away early (a pager, a spooler) gives an error, so that the run cleans up.
+void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+std::FILE* Buffered(int fd) {
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return nullptr;
+  }
+  static_cast<void>(std::setvbuf(file, nullptr, _IOFBF, 1 << 16));
+  return file;
+}
+
+// Creates a new file `beside` + "." + six letters or digits + ".part", as
+// mkstemp does (the name is new, nobody else's file is opened), but with the
+// permissions an ordinary new file gets. Returns the descriptor, or -1 with
+// errno set.
+int CreateUniqueFile(const fs::path& beside, fs::path& created) {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string suffix = ".";
+    for (int i = 0; i < 6; ++i) suffix += kLetters[random() % kLetters.size()];
+    fs::path candidate = beside;
+    candidate += suffix + ".part";
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      created = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Makes the rename of a finished file last, as far as the folder allows.
+void SyncFolderOf(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  static_cast<void>(::fsync(fd));
+  ::close(fd);
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+}  // namespace
+
+fs::path FollowLinks(const fs::path& path) {
+  fs::path current = path;
+  // As the system does, give up after 40 links.
+  for (int hops = 0; hops <= 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec))) return current;
+    const fs::path link = fs::read_symlink(current, ec);
+    if (ec) return current;
+    current = link.is_absolute() ? link : (current.parent_path() / link).lexically_normal();
+  }
+  throw KindrexError("Cannot follow the symbolic link " + path.string() + ": " + Reason(ELOOP) +
+                     ".");
+}
+
+FileSink::FileSink(const fs::path& path, std::string_view what)
+    : path_(path), name_("the " + std::string(what) + " " + path.string()) {
+  file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) {
-    throw KindrexError("Cannot create the " + std::string(what) + " " + path.string() + ": " +
-                       std::strerror(errno) + ".");
+    throw KindrexError("Cannot create " + name_ + ": " + Reason(errno) + ".");
   }
   static_cast<void>(std::setvbuf(file_, nullptr, _IOFBF, 1 << 16));
 }
 
-FileSink::~FileSink() {
-  if (file_ == nullptr) return;
-  if (viaPartFile_) {
-    Discard();
-  } else {
-    std::fclose(file_);
-  }
-}
+FileSink::FileSink(std::FILE* file, fs::path path, std::string name)
+    : path_(std::move(path)), name_(std::move(name)), file_(file) {}
 
-std::filesystem::path FileSink::WritePath() const {
-  if (!viaPartFile_) return path_;
-  std::filesystem::path part = path_;
-  part += ".part";
-  return part;
-}
+FileSink::~FileSink() { Abandon(); }
 
 void FileSink::Write(std::string_view bytes) {
   if (file_ == nullptr || bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    throw KindrexError("Cannot write " + path_.string() + ": " + std::strerror(errno) + ".");
+    throw KindrexError("Cannot write " + name_ + ": " + Reason(errno) + ".");
   }
 }
 
-void FileSink::Close() {
+void FileSink::Close() { CloseFile(false); }
+
+void FileSink::CloseFile(bool durable) {
   if (file_ == nullptr) return;
   std::FILE* file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) {
-    const std::string reason = std::strerror(errno);
-    if (viaPartFile_) std::remove(WritePath().c_str());
-    throw KindrexError("Cannot finish writing " + path_.string() + ": " + reason + ".");
-  }
-  if (viaPartFile_ && std::rename(WritePath().c_str(), path_.c_str()) != 0) {
-    throw KindrexError("Cannot name the finished file " + path_.string() + ": " +
-                       std::strerror(errno) + ".");
-  }
+  int error = 0;
+  if (std::fflush(file) != 0) error = errno;
+  if (error == 0 && durable && ::fsync(::fileno(file)) != 0) error = errno;
+  if (std::fclose(file) != 0 && error == 0) error = errno;
+  if (error != 0) throw KindrexError("Cannot finish writing " + name_ + ": " + Reason(error) + ".");
 }
 
-std::optional<std::filesystem::path> FileSink::KeepPartial() {
-  if (!viaPartFile_) {
-    Close();
-    return std::nullopt;
-  }
-  if (file_ != nullptr) {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (std::fclose(file) != 0) {
-      throw KindrexError("Cannot finish writing " + WritePath().string() + ": " +
-                         std::strerror(errno) + ".");
-    }
-  }
-  return WritePath();
-}
-
-void FileSink::Discard() {
+void FileSink::Abandon() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
-  std::remove(WritePath().c_str());
+}
+
+DestinationSink::DestinationSink(std::FILE* file, fs::path target, std::string name,
+                                 fs::path temporary)
+    : FileSink(file, target, std::move(name)),
+      target_(std::move(target)),
+      temporary_(std::move(temporary)) {}
+
+DestinationSink::DestinationSink(const fs::path& path, std::string_view what)
+    : FileSink(nullptr, path, "the " + std::string(what) + " " + path.string()) {
+  auto refuse = [&](const std::string& reason) -> KindrexError {
+    return KindrexError("Cannot write the " + std::string(what) + " " + path.string() + ": " +
+                        reason + ".");
+  };
+  target_ = FollowLinks(path);
+  struct stat status {};
+  std::optional<mode_t> replacedMode;
+  if (::stat(target_.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) throw refuse("that is a folder; name a file in it");
+    if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
+      const int fd = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      std::FILE* file = fd < 0 ? nullptr : Buffered(fd);
+      if (file == nullptr) throw refuse(Reason(errno));
+      IgnoreBrokenPipes();
+      Adopt(file);
+      return;
+    }
+    if (!S_ISREG(status.st_mode)) {
+      throw refuse("that is neither a file nor a pipe nor a character device");
+    }
+    // The finished book takes the place of the file: only where the file
+    // itself may be written, and with the file's own permissions.
+    if (::access(target_.c_str(), W_OK) != 0) throw refuse(Reason(errno));
+    replacedMode = status.st_mode & 0777;
+  } else if (errno != ENOENT) {
+    throw refuse(Reason(errno));
+  }
+  const int fd = CreateUniqueFile(target_, temporary_);
+  if (fd < 0) {
+    const int error = errno;
+    const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (error == ENOENT || (error == ENOTDIR && !fs::is_directory(folder, ec))) {
+      throw refuse("the folder " + folder.string() + " does not exist");
+    }
+    throw refuse(Reason(error));
+  }
+  if (replacedMode) static_cast<void>(::fchmod(fd, *replacedMode));
+  std::FILE* file = Buffered(fd);
+  if (file == nullptr) {
+    const int error = errno;
+    std::remove(temporary_.c_str());
+    throw refuse(Reason(error));
+  }
+  Adopt(file);
+}
+
+std::unique_ptr<DestinationSink> DestinationSink::StandardOutput() {
+  // A descriptor of its own, so that closing the book leaves the program's
+  // standard output open.
+  const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  std::FILE* file = fd < 0 ? nullptr : Buffered(fd);
+  if (file == nullptr) {
+    throw KindrexError("Cannot write the book to standard output: " + Reason(errno) + ".");
+  }
+  IgnoreBrokenPipes();
+  return std::unique_ptr<DestinationSink>(
+      new DestinationSink(file, "/dev/stdout", "the book to standard output", {}));
+}
+
+DestinationSink::~DestinationSink() { Discard(); }
+
+void DestinationSink::Close() {
+  if (!IsOpen()) return;
+  if (Streamed()) {
+    CloseFile(false);
+    return;
+  }
+  try {
+    CloseFile(true);
+  } catch (...) {
+    std::remove(temporary_.c_str());
+    throw;
+  }
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    std::remove(temporary_.c_str());
+    throw KindrexError("Cannot give the finished book its name " + target_.string() + ": " +
+                       Reason(error) + ".");
+  }
+  SyncFolderOf(target_);
+}
+
+void DestinationSink::Discard() {
+  const bool pending = IsOpen() && !Streamed();
+  Abandon();
+  if (pending) std::remove(temporary_.c_str());
+}
+
+std::optional<fs::path> DestinationSink::KeepPartial() {
+  if (!IsOpen()) return std::nullopt;
+  if (Streamed()) {
+    CloseFile(false);
+    return std::nullopt;
+  }
+  try {
+    CloseFile(false);
+  } catch (...) {
+    std::remove(temporary_.c_str());
+    throw;
+  }
+  fs::path partial = target_;
+  partial += ".part";
+  // Where the pages cannot take that name, they stay in the temporary.
+  if (std::rename(temporary_.c_str(), partial.c_str()) != 0) return temporary_;
+  return partial;
 }
 
 namespace {
@@ -113,7 +270,7 @@ PrinterSink::PrinterSink(const std::string& port) : port_(port) {
   if (target_.front() == '|') {
     spooler_ = true;
     // A spooler that ends early must give an error here, not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
+    IgnoreBrokenPipes();
     file_ = ::popen(target_.c_str() + 1, "w");
   } else if (configured != nullptr) {
     file_ = std::fopen(target_.c_str(), "wb");

@@ -1,8 +1,10 @@
-// Where the bytes of the book go: a report file, a printer device, a spooler
-// command, or the held-back pages of a two-sided print. Bytes pass unchanged.
+// Where the bytes of the book go: a report file, a named pipe or a device,
+// standard output, a printer device, a spooler command, or the held-back
+// pages of a two-sided print. Bytes pass unchanged.
 #pragma once
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,28 +35,76 @@ class ByteSink {
   }
 };
 
-// A file created (or emptied) for writing. With `viaPartFile` the bytes go to
-// the path + ".part" and Close() gives that file its name, so that a run that
-// fails never leaves a half-written file under the real name; Discard()
-// removes the part file instead, and KeepPartial() keeps it as it is, so
-// that a stopped run leaves an earlier finished file alone.
+// The name that a chain of symbolic links starting at `path` ends at (the
+// file itself need not exist); `path` itself when it is no link. Relative
+// links count from the folder of the link. Throws KindrexError for a loop.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
+// A file created (or emptied) for writing, such as the held-back pages of a
+// two-sided print in the run's working folder.
 class FileSink : public ByteSink {
  public:
   // Throws KindrexError naming `what` and the path when it cannot be created.
-  FileSink(const std::filesystem::path& path, std::string_view what, bool viaPartFile = false);
+  FileSink(const std::filesystem::path& path, std::string_view what);
   ~FileSink() override;
   void Write(std::string_view bytes) override;
   void Close() override;
-  void Discard() override;
-  std::optional<std::filesystem::path> KeepPartial() override;
   const std::filesystem::path& Path() const { return path_; }
 
- private:
-  std::filesystem::path WritePath() const;
+ protected:
+  // Adopts `file`, already open; `name` tells the output in messages ("the
+  // report file /home/ann/Book.Rpt").
+  FileSink(std::FILE* file, std::filesystem::path path, std::string name);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Adopt(std::FILE* file) { file_ = file; }
+  // Flushes and closes the file; with `durable` the bytes reach the disk
+  // first. Throws KindrexError naming the output and the reason.
+  void CloseFile(bool durable);
+  // Closes the file, ignoring any error.
+  void Abandon();
+  const std::string& Name() const { return name_; }
 
+ private:
   std::filesystem::path path_;
-  bool viaPartFile_ = false;
+  std::string name_;
   std::FILE* file_ = nullptr;
+};
+
+// The destination of a book, chosen by what `path` is:
+// - a regular file, a symbolic link to one, or a new name: the book goes to a
+//   temporary of a new, unique name beside the file (beside the link's
+//   target, for a link) that takes the file's place when the book is
+//   finished. Discard() removes it, so that a failed run leaves nothing; a
+//   stopped run keeps its pages as the file's name + ".part". The link itself
+//   stays, and two runs that write to one file each make a whole book;
+// - a named pipe or a character device (/dev/null, a terminal): written
+//   directly, as a stream, with nothing to rename or remove afterwards;
+// - a folder, a block device or a socket: refused.
+class DestinationSink : public FileSink {
+ public:
+  // Throws KindrexError naming `what` ("report file"), the file and the
+  // reason when it cannot be written.
+  DestinationSink(const std::filesystem::path& path, std::string_view what);
+  // The book on standard output, as a stream.
+  static std::unique_ptr<DestinationSink> StandardOutput();
+  ~DestinationSink() override;
+  void Close() override;
+  void Discard() override;
+  std::optional<std::filesystem::path> KeepPartial() override;
+
+  // True when the bytes go straight to a pipe, a device or standard output.
+  bool Streamed() const { return temporary_.empty(); }
+  // The file that receives the book: the end of the chain of links.
+  const std::filesystem::path& Target() const { return target_; }
+  // The temporary that holds the book until it is finished; empty for a stream.
+  const std::filesystem::path& Temporary() const { return temporary_; }
+
+ private:
+  DestinationSink(std::FILE* file, std::filesystem::path target, std::string name,
+                  std::filesystem::path temporary);
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
 };
 
 // A printer port, "LPT1" to "LPT3". The environment variable KINDREX_LPTn may

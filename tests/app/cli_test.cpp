@@ -9,12 +9,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "common/text.h"
 #include "database/database_writer.h"
 #include "settings/setup.h"
+#include "synthetic_tree.h"
 #include "test_support.h"
 #include "ui/model/help_pages.h"
 
@@ -41,6 +43,18 @@ Outcome RunShell(const std::string& shellCommand) {
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
 }
+
+// The names in `dir`.
+std::set<std::string> FilesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Single quotes around `path` for the shell.
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 Outcome RunKindrex(const std::string& arguments) {
   return RunShell(std::string(KINDREX_EXE) + " " + arguments);
@@ -181,22 +195,23 @@ TEST(CommandTest, TerminationSignalsStopTheBookLikeCtrlC) {
   };
   for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
     SCOPED_TRACE(c.signal);
-    // The book goes through a pipe that the test reads: the run waits in
+    // The book goes to a named pipe that the test reads: the run waits in
     // the middle of the book while the test does not read.
-    // An earlier finished book stays as it was.
-    const fs::path part = dir.path() / "Printout.Rpt.part";
-    testing::WriteBytes(dir.path() / "Printout.Rpt", "the finished book\r\n");
-    fs::remove(part);
-    ASSERT_EQ(::mkfifo(part.c_str(), 0600), 0);
-    const int pipe = ::open(part.c_str(), O_RDONLY | O_NONBLOCK);
+    const fs::path pipePath = dir.path() / "book.pipe";
+    fs::remove(pipePath);
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0600), 0);
+    const int pipe = ::open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(pipe, 0);
+    const std::set<std::string> before = FilesIn(dir.path());
 
-    std::string exe = KINDREX_EXE, dirText = dir.path().string();
+    std::string exe = KINDREX_EXE, dirText = dir.path().string(), output = pipePath.string();
     std::vector<char*> argv = {exe.data(),
                                const_cast<char*>("book"),
                                const_cast<char*>("--quiet"),
                                const_cast<char*>("--dir"),
                                dirText.data(),
+                               const_cast<char*>("--output"),
+                               output.data(),
                                nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -228,12 +243,9 @@ TEST(CommandTest, TerminationSignalsStopTheBookLikeCtrlC) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
-    EXPECT_EQ(ReadBytes(dir.path() / "Printout.Rpt"), "the finished book\r\n");
-    EXPECT_TRUE(fs::exists(part));
-    for (const char* working :
-         {"Wtg.Wtg", "EOLRel.Dat", "Temp.Cpy", "BookNdx.BDB", "Index.Tmp", "Print.Tmp"}) {
-      EXPECT_FALSE(fs::exists(dir.path() / working)) << working;
-    }
+    // The pipe stays a pipe; the working folder is gone and nothing is new.
+    EXPECT_TRUE(fs::is_fifo(pipePath));
+    EXPECT_EQ(FilesIn(dir.path()), before);
   }
 }
 
@@ -393,6 +405,133 @@ TEST(CommandTest, DamagedDatabaseIsWarnedOfAndStillUsed) {
   EXPECT_EQ(book.exitCode, 0);
   EXPECT_EQ(book.output, warning(settingsFolder));
   EXPECT_NE(ReadBytes(dir.path() / "Printout.Rpt").find("John Smith"), std::string::npos);
+}
+
+// A folder with the settings and a synthetic family of 20,000 persons whose
+// book (of about six megabytes) takes a good part of a second to write.
+class LargeFamily {
+ public:
+  LargeFamily() {
+    bench::WriteDatabase(bench::MakeTree(20000), dir_.path() / "family");
+    const Outcome setup =
+        RunKindrex("setup --data " + Quoted(dir_.path() / "family") + " " + Quoted(dir_.path()));
+    EXPECT_EQ(setup.exitCode, 0) << setup.output;
+    SetSettingInFile(dir_.path(), "RecordNumber=", "1");
+  }
+  const fs::path& path() const { return dir_.path(); }
+  // `kindrex book` in this folder (the pages dated, so that books compare).
+  std::string Book(const std::string& arguments) const {
+    return "SOURCE_DATE_EPOCH=1700000000 " + std::string(KINDREX_EXE) + " book --quiet --dir " +
+           Quoted(dir_.path()) + " " + arguments;
+  }
+
+ private:
+  TempDir dir_;
+};
+
+// Two runs at once in one folder (two `kindrex book`, or a book from the
+// windows beside one from the command line) each make the book a run makes
+// alone, whether they write to two files or both to the report file of the
+// settings; they leave no working file and no temporary behind.
+TEST(CommandTest, TwoRunsAtOnceEachMakeTheWholeBook) {
+  LargeFamily family;
+  const fs::path alone = family.path() / "alone.txt";
+  ASSERT_EQ(RunShell(family.Book("--output " + Quoted(alone))).exitCode, 0);
+  const std::string expected = ReadBytes(alone);
+  fs::remove(alone);
+  const std::set<std::string> before = FilesIn(family.path());
+
+  struct Case {
+    const char* name;
+    const char* first;  // the file each run writes, in the folder
+    const char* second;
+  };
+  for (const Case& c : {Case{"two files", "one.txt", "two.txt"},
+                        Case{"one file", "Printout.Rpt", "Printout.Rpt"}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path first = family.path() / c.first, second = family.path() / c.second;
+    const Outcome both =
+        RunShell(family.Book("--output " + Quoted(first)) + " & first=$!; " +
+                 family.Book("--output " + Quoted(second)) + " & second=$!; " +
+                 "wait $first; echo \"first $?\"; wait $second; echo \"second $?\"");
+    EXPECT_NE(both.output.find("first 0\n"), std::string::npos) << both.output;
+    EXPECT_NE(both.output.find("second 0\n"), std::string::npos) << both.output;
+    EXPECT_TRUE(ReadBytes(first) == expected) << c.first << " differs from the book made alone";
+    EXPECT_TRUE(ReadBytes(second) == expected) << c.second << " differs from the book made alone";
+    std::set<std::string> after = FilesIn(family.path());
+    after.erase(c.first);
+    after.erase(c.second);
+    EXPECT_EQ(after, before);
+    fs::remove(first);
+    fs::remove(second);
+  }
+}
+
+// `--output -`: the book on standard output, everything else on standard
+// error; a reader that goes away early ends the run with a message, and the
+// run cleans up.
+TEST(CommandTest, DashWritesTheBookToStandardOutput) {
+  LargeFamily family;
+  const fs::path book = family.path() / "book.txt";
+  ASSERT_EQ(RunShell(family.Book("--output " + Quoted(book))).exitCode, 0);
+  const std::set<std::string> before = FilesIn(family.path());
+
+  TempDir streams;
+  const fs::path out = streams.path() / "out", err = streams.path() / "err";
+  const std::string shown = std::string(KINDREX_EXE) + " book --dir " + Quoted(family.path()) +
+                            " --output - >" + Quoted(out) + " 2>" + Quoted(err);
+  ASSERT_EQ(RunShell("{ SOURCE_DATE_EPOCH=1700000000 " + shown + "; }").exitCode, 0);
+  EXPECT_TRUE(ReadBytes(out) == ReadBytes(book)) << "standard output is not the book";
+  EXPECT_TRUE(ReadBytes(err).ends_with("\nThe book went to standard output\n")) << ReadBytes(err);
+
+  ASSERT_EQ(
+      RunShell("{ " + family.Book("--format html --output - >" + Quoted(out)) + "; }").exitCode, 0);
+  EXPECT_TRUE(ReadBytes(out).starts_with("<!DOCTYPE html>"));
+
+  const Outcome broken = RunShell("{ { " + family.Book("--output -") +
+                                  "; echo \"exit $?\" >&2; } | head -c 1 >/dev/null; }");
+  EXPECT_NE(broken.output.find("kindrex: Cannot write the book to standard output: Broken pipe.\n"
+                               "exit 1\n"),
+            std::string::npos)
+      << broken.output;
+  EXPECT_EQ(FilesIn(family.path()), before);
+}
+
+// A disk that fills up, or that cannot be written at all, ends the run with
+// the file and the reason, and leaves nothing there; a settings folder that
+// cannot be written keeps the working files in TMPDIR. The small and the
+// read-only disks are file systems mounted in a namespace of the test's own.
+TEST(CommandTest, AFullOrReadOnlyDiskNamesTheFileAndTheReason) {
+  if (RunShell("unshare -Urm true").exitCode != 0) {
+    GTEST_SKIP() << "no mount namespace for the test (unshare -Urm)";
+  }
+  LargeFamily family;
+  const fs::path disk = family.path() / "disk";
+  fs::create_directory(disk);
+  const fs::path book = disk / "book.txt";
+  struct Case {
+    const char* mount;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"size=64k", "No space left on device"}, Case{"ro", "Read-only file system"}}) {
+    SCOPED_TRACE(c.mount);
+    const Outcome outcome =
+        RunShell("unshare -Urm sh -c \"mount -t tmpfs -o " + std::string(c.mount) + " tmpfs " +
+                 Quoted(disk) + " && " + family.Book("--output " + Quoted(book)) +
+                 "; echo exit \\$?; ls -A " + Quoted(disk) + "\"");
+    EXPECT_EQ(outcome.output, "kindrex: Cannot write the report file " + book.string() + ": " +
+                                  c.reason + ".\nexit 1\n");
+  }
+
+  // The settings folder read only: the book is made all the same.
+  TempDir temporary;
+  const Outcome readOnly =
+      RunShell("unshare -Urm sh -c \"mount --bind " + Quoted(family.path()) + " " +
+               Quoted(family.path()) + " && mount -o remount,ro,bind " + Quoted(family.path()) +
+               " && TMPDIR=" + Quoted(temporary.path()) + " " + family.Book("--output /dev/null") +
+               "; echo exit \\$?; ls -A " + Quoted(temporary.path()) + "\"");
+  EXPECT_EQ(readOnly.output, "exit 0\n");
 }
 
 }  // namespace

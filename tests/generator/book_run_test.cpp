@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
+#include <thread>
 
 #include "common/error.h"
 #include "database/database_writer.h"
+#include "database/imported_from.h"
 #include "settings/settings.h"
 #include "settings/setup.h"
 #include "test_support.h"
@@ -170,16 +175,155 @@ TEST_F(BookRunTest, StopKeepsThePagesWrittenBesideTheFinishedBook) {
   } status;
   const std::string earlier = "an earlier finished book\r\n";
   WriteBytes(dir_.path() / "Printout.Rpt", earlier);
+  // The pages of an earlier stop are replaced, never written through: a
+  // link under that name does not lead the pages into the database.
+  fs::create_symlink(dir_.path() / "family" / "Name2.Dat", dir_.path() / "Printout.Rpt.part");
+  const std::string names = ReadBytes(dir_.path() / "family" / "Name2.Dat");
+  const std::set<std::string> before = Files();
   BookRun run(dir_.path(), status);
   EXPECT_EQ(run.GenerateBook(), BookRun::Result::kStopped);
   EXPECT_EQ(ReadBytes(dir_.path() / "Printout.Rpt"), earlier);
+  EXPECT_FALSE(fs::is_symlink(dir_.path() / "Printout.Rpt.part"));
   const std::string book = ReadBytes(dir_.path() / "Printout.Rpt.part");
   EXPECT_EQ(book, TitlePage() + FirstPageTop() + "\r\n" + Spaces(32) + "FIRST GENERATION\r\n");
   EXPECT_EQ(run.OutcomeText(BookRun::Result::kStopped),
             "Stopped: the pages written so far are in " +
                 fs::absolute(dir_.path() / "Printout.Rpt.part").lexically_normal().string());
-  for (const char* working : {"Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "BookNdx.BDB", "Index.Tmp"}) {
-    EXPECT_FALSE(fs::exists(dir_.path() / working)) << working;
+  EXPECT_EQ(ReadBytes(dir_.path() / "family" / "Name2.Dat"), names);
+  // No working folder, no temporary stays.
+  EXPECT_EQ(Files(), before);
+}
+
+// A file, a symbolic link to one and a new name get the book through a
+// temporary beside the file that takes its place when the book is finished;
+// the link stays a link and the file keeps its permissions.
+TEST_F(BookRunTest, FilesAndLinksToThemAreReplacedWhole) {
+  const std::string expected = Book();
+  fs::create_directories(path() / "books");
+  fs::create_directories(path() / "elsewhere");
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    const char* output;  // in the folder of the run
+    const char* file;    // where the book ends up
+  };
+  const std::vector<Case> cases = {
+      {"new name", [] {}, "books/New.Rpt", "books/New.Rpt"},
+      {"earlier book",
+       [&] {
+         WriteBytes(path() / "books" / "Old.Rpt", "an earlier book");
+         fs::permissions(path() / "books" / "Old.Rpt", fs::perms(0640));
+       },
+       "books/Old.Rpt", "books/Old.Rpt"},
+      {"relative link to an earlier book in another folder",
+       [&] {
+         WriteBytes(path() / "elsewhere" / "Real.Rpt", "an earlier book");
+         fs::permissions(path() / "elsewhere" / "Real.Rpt", fs::perms(0640));
+         fs::create_symlink("../elsewhere/Real.Rpt", path() / "books" / "Link.Rpt");
+       },
+       "books/Link.Rpt", "elsewhere/Real.Rpt"},
+      {"link to a link to a name not yet taken",
+       [&] {
+         fs::create_symlink(path() / "elsewhere" / "Fresh.Rpt", path() / "books" / "Next.Rpt");
+         fs::create_symlink("Next.Rpt", path() / "books" / "First.Rpt");
+       },
+       "books/First.Rpt", "elsewhere/Fresh.Rpt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    std::map<std::string, fs::file_status> before;
+    for (const auto& entry : fs::recursive_directory_iterator(path())) {
+      before[entry.path().lexically_relative(path()).string()] = entry.symlink_status();
+    }
+    before.emplace(c.file, fs::file_status(fs::file_type::regular, fs::perms(0644)));
+    SilentStatus status;
+    BookRun run(path(), status);
+    run.UseOptions(BookRunOptions{path() / c.output, std::nullopt, ""});
+    ASSERT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    EXPECT_EQ(ReadBytes(path() / c.file), expected);
+    EXPECT_EQ(run.OutcomeText(BookRun::Result::kFinished),
+              "The book is in " + (path() / c.file).string());
+    // Every entry as it was, links still links and the file's permissions
+    // kept; nothing new but the book itself.
+    std::map<std::string, fs::file_status> after;
+    for (const auto& entry : fs::recursive_directory_iterator(path())) {
+      after[entry.path().lexically_relative(path()).string()] = entry.symlink_status();
+    }
+    for (const auto& entry : after) EXPECT_TRUE(before.count(entry.first)) << entry.first;
+    for (const auto& [name, was] : before) {
+      ASSERT_TRUE(after.count(name)) << name;
+      EXPECT_EQ(after[name].type(), was.type()) << name;
+      if (was.type() == fs::file_type::regular && name != "Printout.Rpt") {
+        EXPECT_EQ(after[name].permissions(), was.permissions()) << name;
+      }
+    }
+  }
+}
+
+// A named pipe and a character device are written directly: they stay what
+// they are, and the book arrives whole.
+TEST_F(BookRunTest, PipesAndDevicesGetTheBookAsAStream) {
+  const std::string expected = Book();
+  const fs::path pipe = path() / "book.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadBytes(pipe); });
+  {
+    SilentStatus status;
+    BookRun run(path(), status);
+    run.UseOptions(BookRunOptions{pipe, std::nullopt, ""});
+    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    EXPECT_EQ(run.OutcomeText(BookRun::Result::kFinished), "The book went to " + pipe.string());
+  }
+  reader.join();
+  EXPECT_EQ(received, expected);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  // A null device of its own where the test may make one (as root), so that
+  // a mistake cannot harm the system's /dev/null.
+  fs::path device = path() / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) device = "/dev/null";
+  const std::set<std::string> before = Files();
+  SilentStatus status;
+  BookRun run(path(), status);
+  run.UseOptions(BookRunOptions{device, std::nullopt, ""});
+  EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_EQ(Files(), before);
+}
+
+// A destination that cannot take the book is named with the reason, and
+// nothing is left behind.
+TEST_F(BookRunTest, DestinationsThatCannotTakeTheBookAreNamedWithTheReason) {
+  fs::create_directories(path() / "books");
+  WriteBytes(path() / "books" / "Locked.Rpt", "an earlier book");
+  fs::permissions(path() / "books" / "Locked.Rpt", fs::perms(0444));
+  struct Case {
+    fs::path output;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {path() / "books", "Cannot write the report file " + (path() / "books").string() +
+                             ": that is a folder; name a file in it."},
+      {path() / "no" / "such" / "Book.Rpt",
+       "Cannot write the report file " + (path() / "no/such/Book.Rpt").string() + ": the folder " +
+           (path() / "no/such").string() + " does not exist."},
+      {"/dev/full", "Cannot finish writing the report file /dev/full: No space left on device."},
+  };
+  // The superuser may write any file.
+  if (::geteuid() != 0) {
+    cases.push_back({path() / "books" / "Locked.Rpt", "Cannot write the report file " +
+                                                          (path() / "books/Locked.Rpt").string() +
+                                                          ": Permission denied."});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output.string());
+    const std::map<std::string, std::string> before = Contents();
+    const std::set<std::string> files = Files();
+    ExpectRefused(c.message, BookRunOptions{c.output, std::nullopt, ""});
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(Files(), files);
   }
 }
 
@@ -361,6 +505,66 @@ TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {
   }
 }
 
+// A file's name with the case of its ASCII letters swapped.
+std::string OtherCase(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return name;
+}
+
+// Every file the book is made from or that goes with the database, reached
+// by its name, by a symbolic link, by a hard link and by its name in
+// another letter case, is refused before anything is written.
+TEST_F(BookRunTest, BookIsNeverWrittenOverTheFilesItIsMadeFrom) {
+  struct Protected {
+    const char* file;  // in the book's folder
+    const char* message;
+  };
+  const Protected files[] = {
+      {"KINDREX.INI", "the settings file"},
+      {"Title.Ini", "a list or text that the book is made with"},
+      {"family/Indiv2.Dat", "a file of the family database"},
+      {"family/Notes2.Dat", "a file of the family database"},
+      {"family/Private.Ini", "a file that goes with the family database"},
+      {"family/XrefRin.Txt", "a file that goes with the family database"},
+      {"family/ImportedFrom.Txt", "a file that goes with the family database"},
+      {"sources/tree.ged", "the GEDCOM file the family database was imported from"},
+  };
+  enum class Way { kName, kSymbolicLink, kHardLink, kOtherCase };
+  for (const Protected& p : files) {
+    for (const Way way : {Way::kName, Way::kSymbolicLink, Way::kHardLink, Way::kOtherCase}) {
+      SCOPED_TRACE(std::string(p.file) + " way " + std::to_string(static_cast<int>(way)));
+      BookFolder fresh;
+      fs::create_directories(fresh.path() / "sources");
+      fs::create_directories(fresh.path() / "books");
+      WriteBytes(fresh.path() / "sources" / "tree.ged", "0 HEAD\n0 TRLR\n");
+      WriteBytes(fresh.path() / "family" / "Private.Ini", "2 private\r\n");
+      WriteBytes(fresh.path() / "family" / "XrefRin.Txt", "@I1@\t1\n@I2@\t2\n");
+      WriteBytes(fresh.path() / "family" / "ImportedFrom.Txt",
+                 ImportedFromText(fresh.path() / "sources" / "tree.ged"));
+      const fs::path file = fresh.path() / p.file;
+      fs::path output = file;
+      if (way == Way::kSymbolicLink) {
+        output = fresh.path() / "books" / "Linked.Rpt";
+        fs::create_symlink(file, output);
+      } else if (way == Way::kHardLink) {
+        output = fresh.path() / "books" / "Linked.Rpt";
+        fs::create_hard_link(file, output);
+      } else if (way == Way::kOtherCase) {
+        output = file.parent_path() / OtherCase(file.filename().string());
+      }
+      const std::map<std::string, std::string> before = fresh.Contents();
+      fresh.ExpectRefused(p.message, BookRunOptions{output, std::nullopt, ""});
+      EXPECT_EQ(fresh.Contents(), before);
+    }
+  }
+}
+
 TEST_F(BookRunTest, ReportIsNeverWrittenOverTheFilesOfTheRun) {
   struct Case {
     const char* name;
@@ -368,12 +572,6 @@ TEST_F(BookRunTest, ReportIsNeverWrittenOverTheFilesOfTheRun) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"database file",
-       [](BookFolder& t) {
-         t.Set("OutPutFileLocation=", "family");
-         t.Set("Location=", "1,Indiv2.Dat,LPT1");
-       },
-       "a file of the family database"},
       {"database folder named another way",
        [](BookFolder& t) {
          t.Set("OutPutFileLocation=", "./family/../family/");
@@ -382,31 +580,30 @@ TEST_F(BookRunTest, ReportIsNeverWrittenOverTheFilesOfTheRun) {
        "a file of the family database"},
       {"settings file in another letter case",
        [](BookFolder& t) { t.Set("Location=", "1,kindrex.ini,LPT1"); }, "the settings file"},
-      {"working file", [](BookFolder& t) { t.Set("Location=", "1,Wtg.Wtg,LPT1"); },
-       "a working file of the book run"},
-      {"symbolic link to a list",
+      {"temporary settings file that is not there yet",
+       [](BookFolder& t) { t.Set("Location=", "1,KINDREX.TMP,LPT1"); }, "the settings file"},
+      {"working folder of a run",
        [](BookFolder& t) {
-         fs::create_symlink(t.path() / "Title.Ini", t.path() / "Book.Rpt");
-         t.Set("Location=", "1,Book.Rpt,LPT1");
+         fs::create_directory(t.path() / "kindrex-run-Ab12Cd");
+         t.Set("OutPutFileLocation=", "kindrex-run-Ab12Cd");
        },
-       "a list or text"},
-      {"hard link to the database",
-       [](BookFolder& t) {
-         fs::create_hard_link(t.path() / "family" / "Marr2.Dat", t.path() / "Book.Rpt");
-         t.Set("Location=", "1,Book.Rpt,LPT1");
-       },
-       "a file of the family database"},
-      {"part file linked to the database",
-       [](BookFolder& t) {
-         fs::create_symlink(t.path() / "family" / "Name2.Dat", t.path() / "Printout.Rpt.part");
-       },
-       "a file of the family database"},
+       "in the working folder of a book run"},
       {"printer port that names the settings file",
        [](BookFolder& t) {
          ::setenv("KINDREX_LPT2", (t.path() / "KINDREX.INI").c_str(), 1);
          t.Set("Location=", "2,Printout.Rpt,LPT2");
        },
        "the settings file"},
+      {"printer port linked to the GEDCOM file",
+       [](BookFolder& t) {
+         WriteBytes(t.path() / "tree.ged", "0 HEAD\n0 TRLR\n");
+         WriteBytes(t.path() / "family" / "ImportedFrom.Txt",
+                    ImportedFromText(t.path() / "tree.ged"));
+         fs::create_symlink(t.path() / "tree.ged", t.path() / "port");
+         ::setenv("KINDREX_LPT2", (t.path() / "port").c_str(), 1);
+         t.Set("Location=", "2,Printout.Rpt,LPT2");
+       },
+       "the GEDCOM file the family database was imported from"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,7 +6,7 @@
 #     and the report file; the set paths dialog opened and cancelled;
 #  2. on a family of 65,535 persons: the book stopped in the middle leaves no
 #     working file behind. The report file is a named pipe that the test
-#     reads only after Stop, so the run is sure to be in the middle;
+#     empties slowly, so the run is sure to be in the middle;
 #  3. the same book ended by SIGTERM also leaves no working file behind.
 #
 #   e2e_book.sh KINDREX [SCREENS_DIR]
@@ -74,11 +74,13 @@ wait_for() {
   fail "the screen kept showing: $text"
 }
 
-# Waits until file `$1` exists.
+# Waits until a file matching the pattern `$1` exists.
 wait_for_file() {
-  local deadline=$((SECONDS + 20))
+  local deadline=$((SECONDS + 20)) found
   while [ $SECONDS -lt $deadline ]; do
-    [ -e "$1" ] && return 0
+    for found in $1; do
+      [ -e "$found" ] && return 0
+    done
     sleep 0.05
   done
   fail "$1 never appeared"
@@ -121,7 +123,18 @@ save() {
     s/\s+$/\n/;' >"$screens/$1.txt"
 }
 
-working_files=(Wtg.Wtg Print.Tmp Index.Tmp Temp.Cpy BookNdx.BDB EOLRel.Dat)
+# Each run keeps its working files in a folder of its own, kindrex-run-XXXXXX.
+working_files=(Wtg.Wtg Print.Tmp Index.Tmp Temp.Cpy BookNdx.BDB EOLRel.Dat 'kindrex-run-*')
+
+# Fails when folder `$1` holds a working file or folder; `$2` ends the message.
+no_working_files() {
+  local f found
+  for f in "${working_files[@]}"; do
+    for found in "$1"/$f; do
+      [ ! -e "$found" ] || fail "working file $(basename "$found") left behind$2"
+    done
+  done
+}
 
 # ---------------------------------------------------------------- 1. the demo
 "$kindrex" demo "$work/demo" >/dev/null
@@ -185,9 +198,7 @@ report="$work/demo/Printout.Rpt"
 [ -s "$report" ] || fail "no report file"
 grep -q "FIRST GENERATION" "$report" || fail "the report has no first generation"
 grep -q "Josiah" "$report" || fail "the report does not name the first person"
-for f in "${working_files[@]}"; do
-  [ ! -e "$work/demo/$f" ] || fail "working file $f left behind"
-done
+no_working_files "$work/demo" ""
 send Enter
 wait_for -n "Book Generation Status"
 
@@ -235,12 +246,12 @@ put('Notes2.Dat', "\0" x 256 . pack('v A254', 0, 'A line of the family history t
 EOF
 "$kindrex" setup --data "$work/long/family" "$work/long" >/dev/null
 
-# The report file (written as Printout.Rpt.part until it is finished) is a
-# named pipe that a slow reader empties 4 KB at a time: the run goes on at a
-# few hundred KB a second, so the 18 MB book is sure to be in its middle when
-# Stop is pressed, and the windows stay responsive.
-mkfifo "$work/long/Printout.Rpt.part"
-exec 3<>"$work/long/Printout.Rpt.part"
+# The report file is a named pipe, which the run writes directly, and which a
+# slow reader empties 4 KB at a time: the run goes on at a few hundred KB a
+# second, so the 18 MB book is sure to be in its middle when Stop is pressed,
+# and the windows stay responsive.
+mkfifo "$work/long/Printout.Rpt"
+exec 3<>"$work/long/Printout.Rpt"
 : >"$work/long/written"
 (while :; do
   dd bs=4096 count=1 iflag=nonblock status=none >>"$work/long/written" 2>/dev/null || true
@@ -265,7 +276,7 @@ start_long_book() {
   send Enter
   wait_for "Book Generation Status"
   wait_for "GENERATION"
-  wait_for_file "$work/long/Wtg.Wtg"
+  wait_for_file "$work/long/kindrex-run-*/Wtg.Wtg"
 }
 
 start_long_book
@@ -273,15 +284,13 @@ wait_for "Stop"
 
 # Stop (the focused button) asks the run to stop; it does so at its next
 # check and removes its working files. The window stays and tells where the
-# pages written so far are, until it is closed.
+# pages written so far went, until it is closed.
 send Enter
-wait_for "Stopped: the pages written so far are in" 60
-wait_for "$work/long/Printout.Rpt.part"
+wait_for "Stopped: the pages written so far went to" 60
+wait_for "$work/long/Printout.Rpt"
 wait_for "Done"
 save status_window_stopped "$work/long"
-for f in "${working_files[@]}"; do
-  [ ! -e "$work/long/$f" ] || fail "working file $f left behind after Stop"
-done
+no_working_files "$work/long" " after Stop"
 send Enter
 wait_for -n "Book Generation Status"
 wait_for "Kindrex 2.0"
@@ -296,13 +305,11 @@ wait_for "EXIT=0"
 # ------------------------------------- 3. a long book ended by SIGTERM
 # A system shutdown ends the program in the middle of the book: the run is
 # stopped as with Stop and removes its working files before the program ends.
-[ -p "$work/long/Printout.Rpt.part" ] || mv "$work/long/Printout.Rpt" "$work/long/Printout.Rpt.part"
+[ -p "$work/long/Printout.Rpt" ] || fail "the named pipe was replaced"
 start_long_book
 program=$(pgrep -P "$(tmux_ display -p -t kx '#{pane_pid}')" -x kindrex)
 [ -n "$program" ] || fail "no kindrex process"
 kill -TERM "$program"
 wait_for "EXIT="
-for f in "${working_files[@]}"; do
-  [ ! -e "$work/long/$f" ] || fail "working file $f left behind after SIGTERM"
-done
+no_working_files "$work/long" " after SIGTERM"
 echo "PASS"

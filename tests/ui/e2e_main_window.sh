@@ -182,6 +182,8 @@ grep -q "FIRST GENERATION" "$work/demo/Printout.Rpt" || fail "the report has no 
 for f in Wtg.Wtg BookNdx.BDB Index.Tmp Print.Tmp EOLRel.Dat Temp.Cpy; do
   [ ! -e "$work/demo/$f" ] || fail "working file $f left behind"
 done
+# The run's own working folder is gone too.
+! compgen -G "$work/demo/kindrex-run-*" >/dev/null || fail "working folder left behind"
 keys Enter
 wait_for -n "Book Generation Status"
 

@@ -37,12 +37,25 @@ std::optional<LineEnd> FindLineEnd(std::string_view text, size_t from) {
   return LineEnd{crLf ? lf - 1 : lf, lf + 1};
 }
 
-// The value that follows the "=" at `equals`, up to the end of its line;
-// none when no line end follows.
-std::optional<std::string_view> ValueAt(std::string_view text, size_t equals) {
-  const std::optional<LineEnd> end = FindLineEnd(text, equals + 1);
+// The value that starts at `start`, up to the end of its line; none when no
+// line end follows.
+std::optional<std::string_view> ValueAt(std::string_view text, size_t start) {
+  const std::optional<LineEnd> end = FindLineEnd(text, start);
   if (!end) return std::nullopt;
-  return text.substr(equals + 1, end->at - equals - 1);
+  return text.substr(start, end->at - start);
+}
+
+// The offset of the first line at or after `from` (the start of a line) that
+// begins with `key`.
+std::optional<size_t> FindKeyLine(std::string_view text, std::string_view key, size_t from) {
+  if (key.empty()) return std::nullopt;
+  for (size_t at = from; at < text.size();) {
+    if (text.substr(at, key.size()) == key) return at;
+    const std::optional<LineEnd> end = FindLineEnd(text, at);
+    if (!end) break;
+    at = end->next;
+  }
+  return std::nullopt;
 }
 
 // One line of the old file: `text` without its line end, `end` the offset
@@ -98,21 +111,27 @@ std::string LoadSettingsText(const fs::path& dir) {
 }
 
 std::string GetSetting(std::string_view settingsText, std::string_view key) {
-  const size_t p = settingsText.find(key);
-  if (p == std::string_view::npos) return {};
-  const size_t q = settingsText.find('=', p);
-  if (q == std::string_view::npos) return {};
-  return std::string(ValueAt(settingsText, q).value_or(std::string_view()));
+  const std::optional<size_t> line = FindKeyLine(settingsText, key, 0);
+  if (!line) return {};
+  return std::string(ValueAt(settingsText, *line + key.size()).value_or(std::string_view()));
+}
+
+std::vector<std::string> GetEverySetting(std::string_view settingsText, std::string_view key) {
+  std::vector<std::string> values;
+  for (std::optional<size_t> line = FindKeyLine(settingsText, key, 0); line;) {
+    const std::optional<std::string_view> value = ValueAt(settingsText, *line + key.size());
+    values.emplace_back(value.value_or(std::string_view()));
+    const std::optional<LineEnd> end = FindLineEnd(settingsText, *line);
+    if (!end) break;
+    line = FindKeyLine(settingsText, key, end->next);
+  }
+  return values;
 }
 
 std::optional<std::string> MarkedDataFolder(std::string_view settingsText) {
-  constexpr std::string_view kDataKey = "DataFileLocation=";
-  for (size_t p = settingsText.find(kDataKey); p != std::string_view::npos;
-       p = settingsText.find(kDataKey, p + 1)) {
-    const std::optional<std::string_view> value = ValueAt(settingsText, p + kDataKey.size() - 1);
-    if (!value) break;
-    const size_t mark = value->find('*');
-    if (mark != std::string_view::npos) return std::string(value->substr(0, mark));
+  for (const std::string& value : GetEverySetting(settingsText, "DataFileLocation=")) {
+    const size_t mark = value.find('*');
+    if (mark != std::string::npos) return value.substr(0, mark);
   }
   return std::nullopt;
 }
@@ -285,13 +304,9 @@ void AddMissingSection(const fs::path& dir, std::string_view header) {
 }
 
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value) {
-  size_t at = 0;
-  while (settingsText.compare(at, key.size(), key) != 0) {
-    const std::optional<LineEnd> end = FindLineEnd(settingsText, at);
-    if (!end) return;
-    at = end->next;
-  }
-  const size_t valueStart = at + key.size();
+  const std::optional<size_t> line = FindKeyLine(settingsText, key, 0);
+  if (!line) return;
+  const size_t valueStart = *line + key.size();
   const std::optional<LineEnd> end = FindLineEnd(settingsText, valueStart);
   const size_t valueEnd = end ? end->at : settingsText.size();
   settingsText.replace(valueStart, valueEnd - valueStart, value);

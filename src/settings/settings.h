@@ -37,17 +37,26 @@ std::string LoadSettingsText(const std::filesystem::path& dir);
 // an ordinary Unix editor holds LF ends, or a mix: every reader of the file
 // takes a line end to be LF or CR LF alike.
 
-// The value of `key` (written with its "=") at its first occurrence anywhere in
-// `settingsText`: the text after the "=" up to the end of its line; empty when
-// the key is absent, the value empty, or no line end follows.
+// The lookup of a key, for every reader of the settings: `key` (written with
+// its "=") is found only at the start of a line (the start of the text or
+// just after a line end), never inside a value or inside a longer key, so
+// that "Location=" never finds "DataFileLocation=" and a title holding
+// "Notes=5" never changes the notes. The first line that begins with the key
+// wins; sections play no part. The value is the text after the key up to the
+// end of its line; empty when no line begins with the key, when the value is
+// empty, or when no line end follows it.
 std::string GetSetting(std::string_view settingsText, std::string_view key);
+
+// The values of every line that begins with `key`, in the order of the text,
+// each read as GetSetting reads the first.
+std::vector<std::string> GetEverySetting(std::string_view settingsText, std::string_view key);
 
 // The folder of the first "DataFileLocation=" line whose value carries the
 // selection mark "*" (the text before the mark); empty when no line is marked.
 std::optional<std::string> MarkedDataFolder(std::string_view settingsText);
 
-// Sets the value of the first line that begins with `key` (at the start of
-// the text or of a line) to `value`, keeping that line's own line end; does
+// Sets the value of the first line that begins with `key` (found as
+// GetSetting finds it) to `value`, keeping that line's own line end; does
 // nothing when no line does.
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value);
 

@@ -57,13 +57,59 @@ TEST(GetSettingTest, ValueRunsFromTheEqualsSignToTheEndOfItsLine) {
   struct Case {
     const char* key;
     const char* value;
-  } cases[] = {
-      {"Empty=", ""},      {"Header=", "1,A=B"}, {"LfOnly=", "x"}, {"Next=", "y"},
-      {"Spaced=", " 7 "},  {"LfEmpty=", ""},     {"Last=", ""},    {"Absent=", ""},
-      {"eader=", "1,A=B"},  // a key is found inside a longer key
-  };
+  } cases[] =
+      {
+          {"Empty=", ""},     {"Header=", "1,A=B"}, {"LfOnly=", "x"}, {"Next=", "y"},
+          {"Spaced=", " 7 "}, {"LfEmpty=", ""},     {"Last=", ""},    {"Absent=", ""},
+          {"eader=", ""},  // a key is never found inside a longer key
+      };
   for (const Case& c : cases) EXPECT_EQ(GetSetting(text, c.key), c.value) << c.key;
   EXPECT_EQ(GetSetting("", "Notes="), "");
+}
+
+// A key is found only at the start of a line: a value that holds another
+// key's text, or a longer key that ends with it, never captures its lookup,
+// wherever it stands in the file.
+TEST(GetSettingTest, ValuesHoldingOtherKeysNeverCaptureALookup) {
+  std::string base = DefaultSettings() + "DataFileLocation=/family/*,4\r\n";
+  SetSettingValue(base, "LivingPersons=", "omit");
+  SetSettingValue(base, "RecordNumber=", "1");
+  struct Case {
+    const char* holder;  // a key whose value (earlier in the file) holds the text
+    const char* value;
+    const char* key;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"Title=", "Location=1,x.txt,LPT1", "Location=", "1,Printout.Rpt,LPT1"},
+      {"Header=", "1,LivingPersons=all", "LivingPersons=", "omit"},
+      {"IndexHeader=", "Notes=5", "Notes=", "3"},
+      {"Footer=", "0,Numbering=Henry, Mormem", "Numbering=", "Modified Registered System"},
+      {"TypeofPrinter=", "RecordNumber=9", "RecordNumber=", "1"},
+      {"TAGS=", "DataFileLocation=/nowhere/*,3", "DataFileLocation=", "/family/*,4"},
+      {"IndexHeader=", "OutPutFileLocation=/tmp/", "OutPutFileLocation=", ""},
+      {"Title=", "x\rNotes=5", "Notes=", "3"},  // a lone CR ends no line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.holder) + c.value);
+    std::string text = base;
+    SetSettingValue(text, c.holder, c.value);
+    ASSERT_EQ(GetSetting(text, c.holder), c.value);
+    EXPECT_EQ(GetSetting(text, c.key), c.expected);
+    EXPECT_EQ(Settings(text).Get(c.key), c.expected);
+    EXPECT_EQ(MarkedDataFolder(text), "/family/");
+  }
+
+  // A key that is the tail of another key finds only its own line, even
+  // when the longer key stands first or the key's own line is missing.
+  const std::vector<Case> tails = {
+      {"", "DataFileLocation=/a/*,1\r\nLocation=1,B.Rpt,LPT1\r\n", "Location=", "1,B.Rpt,LPT1"},
+      {"", "[SetPaths]\r\nDataFileLocation=/a/*,1\r\n", "Location=", ""},
+      {"", "BlankLineBetweenNotes=1\r\n", "Notes=", ""},
+      {"", "TimeinHeader=1\nIndexHeader=I\nHeader=1,H\n", "Header=", "1,H"},
+      {"", " Notes=5\r\n", "Notes=", ""},  // a line begins with the key itself
+  };
+  for (const Case& c : tails) EXPECT_EQ(GetSetting(c.value, c.key), c.expected) << c.value;
 }
 
 TEST(GetSettingTest, EveryKeyOfTheDefaultFileFindsItsOwnLine) {

@@ -128,14 +128,6 @@ std::vector<std::string> GetEverySetting(std::string_view settingsText, std::str
   return values;
 }
 
-std::optional<std::string> MarkedDataFolder(std::string_view settingsText) {
-  for (const std::string& value : GetEverySetting(settingsText, "DataFileLocation=")) {
-    const size_t mark = value.find('*');
-    if (mark != std::string::npos) return value.substr(0, mark);
-  }
-  return std::nullopt;
-}
-
 const Settings::Value& Settings::Lookup(std::string_view key) const {
   auto found = values_.find(key);
   if (found == values_.end()) {
@@ -212,16 +204,19 @@ int LastCharacterNumber(std::string_view line) {
   return line.back() - '0';
 }
 
-void RewriteSection(const fs::path& dir, std::string_view header,
-                    const std::vector<std::string>& lines,
-                    std::optional<std::string_view> resumeHeader, RewriteStart start) {
-  const std::string old = LoadSettingsText(dir);
+namespace {
+
+[[noreturn]] void RefuseChange(std::string_view fileName, const std::string& why) {
+  throw KindrexError("The settings file " + (fileName.empty() ? "" : std::string(fileName) + " ") +
+                     why + "; it was left unchanged.");
+}
+
+std::string ReplaceSection(std::string_view old, std::string_view header,
+                           const std::vector<std::string>& lines,
+                           std::optional<std::string_view> resumeHeader, RewriteStart start,
+                           std::string_view fileName) {
   const std::vector<Line> oldLines = SplitLines(old);
-  const fs::path settings = SettingsPath(dir);
-  auto refuse = [&](const std::string& why) {
-    throw KindrexError("The settings file " + settings.string() + " " + why +
-                       "; it was left unchanged.");
-  };
+  auto refuse = [&](const std::string& why) { RefuseChange(fileName, why); };
 
   const std::optional<size_t> headerAt = FindLine(oldLines, 0, header);
   if (!headerAt) refuse("has no section " + std::string(header));
@@ -272,8 +267,42 @@ void RewriteSection(const fs::path& dir, std::string_view header,
     bytes += "\r\n";
     bytes.append(old, oldLines[*resumeAt].begin);
   }
+  return bytes;
+}
 
-  WriteFileDurably(TempPath(dir), settings, bytes);
+}  // namespace
+
+void UpdateSettingsFile(const fs::path& dir,
+                        const std::function<std::string(const std::string&)>& change) {
+  const std::string bytes = change(LoadSettingsText(dir));
+  WriteFileDurably(TempPath(dir), SettingsPath(dir), bytes);
+}
+
+std::string WithSectionReplaced(std::string_view settingsText, std::string_view header,
+                                const std::vector<std::string>& lines,
+                                std::optional<std::string_view> resumeHeader, RewriteStart start) {
+  return ReplaceSection(settingsText, header, lines, resumeHeader, start, "");
+}
+
+void RewriteSection(const fs::path& dir, std::string_view header,
+                    const std::vector<std::string>& lines,
+                    std::optional<std::string_view> resumeHeader, RewriteStart start) {
+  const std::string fileName = SettingsPath(dir).string();
+  UpdateSettingsFile(dir, [&](const std::string& old) {
+    return ReplaceSection(old, header, lines, resumeHeader, start, fileName);
+  });
+}
+
+std::optional<std::vector<std::string>> SectionLines(std::string_view settingsText,
+                                                     std::string_view header) {
+  const std::vector<Line> lines = SplitLines(settingsText);
+  const std::optional<size_t> headerAt = FindLine(lines, 0, header);
+  if (!headerAt) return std::nullopt;
+  std::vector<std::string> section;
+  for (size_t i = *headerAt + 1; i < lines.size() && !lines[i].text.starts_with('['); ++i) {
+    section.emplace_back(lines[i].text);
+  }
+  return section;
 }
 
 std::optional<std::string_view> ResumeHeaderOf(std::string_view header) {
@@ -288,19 +317,22 @@ std::optional<std::string_view> ResumeHeaderOf(std::string_view header) {
 }
 
 void AddMissingSection(const fs::path& dir, std::string_view header) {
-  const std::string old = LoadSettingsText(dir);
-  const std::vector<Line> lines = SplitLines(old);
-  if (FindLine(lines, 0, header)) return;
-  const std::optional<std::string_view> next = ResumeHeaderOf(header);
-  const std::optional<size_t> nextAt = next ? FindLine(lines, 0, *next) : std::nullopt;
-  if (!nextAt) {
-    throw KindrexError("The settings file " + SettingsPath(dir).string() + " has no section " +
-                       std::string(next.value_or("")) + " to put " + std::string(header) +
-                       " before; it was left unchanged.");
-  }
-  std::string bytes = old.substr(0, lines[*nextAt].begin);
-  bytes.append(header).append("\r\n\r\n").append(old, lines[*nextAt].begin);
-  WriteFileDurably(TempPath(dir), SettingsPath(dir), bytes);
+  const std::string fileName = SettingsPath(dir).string();
+  // Most files have the section: they are only read.
+  if (FindLine(SplitLines(LoadSettingsText(dir)), 0, header)) return;
+  UpdateSettingsFile(dir, [&](const std::string& old) {
+    const std::vector<Line> lines = SplitLines(old);
+    if (FindLine(lines, 0, header)) return old;
+    const std::optional<std::string_view> next = ResumeHeaderOf(header);
+    const std::optional<size_t> nextAt = next ? FindLine(lines, 0, *next) : std::nullopt;
+    if (!nextAt) {
+      RefuseChange(fileName, "has no section " + std::string(next.value_or("")) + " to put " +
+                                 std::string(header) + " before");
+    }
+    std::string bytes = old.substr(0, lines[*nextAt].begin);
+    bytes.append(header).append("\r\n\r\n").append(old, lines[*nextAt].begin);
+    return bytes;
+  });
 }
 
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value) {

@@ -3,11 +3,14 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "settings/data_folder.h"
 
 namespace kindrex {
 
@@ -50,10 +53,6 @@ std::string GetSetting(std::string_view settingsText, std::string_view key);
 // The values of every line that begins with `key`, in the order of the text,
 // each read as GetSetting reads the first.
 std::vector<std::string> GetEverySetting(std::string_view settingsText, std::string_view key);
-
-// The folder of the first "DataFileLocation=" line whose value carries the
-// selection mark "*" (the text before the mark); empty when no line is marked.
-std::optional<std::string> MarkedDataFolder(std::string_view settingsText);
 
 // Sets the value of the first line that begins with `key` (found as
 // GetSetting finds it) to `value`, keeping that line's own line end; does
@@ -131,18 +130,39 @@ enum class RewriteStart {
   kCopyThroughHeaderAndNextLine,  // also keep the line after the header
 };
 
-// Replaces the lines of `header`'s section with `lines` (each without a line
-// end), then an empty line, and copies the old file on from `resumeHeader`.
-// Without a resume header ([SetPaths]) no empty line is written and everything
-// after the section's start is replaced. The new file is written to
-// KINDREX.TMP, flushed, and renamed over KINDREX.INI, so the settings are
-// never lost. Throws KindrexError, leaving KINDREX.INI unchanged, when the
-// file, its section header or its resume header is missing (a resume header
-// of a section that older files lack falls back on the section after it).
+// Changes the settings file of `dir`: `change` gets its whole text and
+// returns the new text, which is written to KINDREX.TMP, flushed, and
+// renamed over KINDREX.INI, so the settings are never lost. A lone
+// KINDREX.TMP is first taken as the settings file. Throws KindrexError when
+// there is no settings file; whatever `change` throws leaves the file as it
+// was.
+void UpdateSettingsFile(const std::filesystem::path& dir,
+                        const std::function<std::string(const std::string&)>& change);
+
+// `settingsText` with the lines of `header`'s section replaced by `lines`
+// (each without a line end), then an empty line, and the old text again from
+// `resumeHeader` on. Without a resume header ([SetPaths]) no empty line is
+// written and everything after the section's start is replaced. Throws
+// KindrexError when the section header or its resume header is missing (a
+// resume header of a section that older files lack falls back on the
+// section after it).
+std::string WithSectionReplaced(std::string_view settingsText, std::string_view header,
+                                const std::vector<std::string>& lines,
+                                std::optional<std::string_view> resumeHeader,
+                                RewriteStart start = RewriteStart::kCopyThroughHeader);
+
+// WithSectionReplaced on the settings file of `dir`, through
+// UpdateSettingsFile; the file is left unchanged when it is refused.
 void RewriteSection(const std::filesystem::path& dir, std::string_view header,
                     const std::vector<std::string>& lines,
                     std::optional<std::string_view> resumeHeader,
                     RewriteStart start = RewriteStart::kCopyThroughHeader);
+
+// The lines of `header`'s section in `settingsText` (without their line
+// ends), up to the next section header or the end of the text; none when
+// the section is missing.
+std::optional<std::vector<std::string>> SectionLines(std::string_view settingsText,
+                                                     std::string_view header);
 
 // The resume header that follows `header` in the file (none for [SetPaths]).
 std::optional<std::string_view> ResumeHeaderOf(std::string_view header);

@@ -2,7 +2,14 @@
 // the rewrite of one section.
 #include "settings/settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <system_error>
 
@@ -96,6 +103,9 @@ bool RecoverSettingsFile(const fs::path& dir) {
   if (fs::exists(fs::symlink_status(settings, ec)) || !fs::is_regular_file(temp, ec)) return false;
   fs::rename(temp, settings, ec);
   if (ec) {
+    // Another program may have recovered it at the same moment.
+    std::error_code again;
+    if (fs::exists(fs::symlink_status(settings, again))) return false;
     throw KindrexError("Cannot restore the settings file " + settings.string() + " from " +
                        temp.string() + ": " + ec.message() + ".");
   }
@@ -206,6 +216,77 @@ int LastCharacterNumber(std::string_view line) {
 
 namespace {
 
+// The settings file of a folder, opened and locked for a change: the lock
+// (flock) is taken on the file that stands under the name KINDREX.INI when
+// it is granted, so that a change that waited for another one works on the
+// file that the other one left.
+class LockedSettingsFile {
+ public:
+  explicit LockedSettingsFile(const fs::path& dir) : path_(SettingsPath(dir)) {
+    for (;;) {
+      fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0) {
+        if (errno == ENOENT) ThrowMissingFile(dir);
+        throw Error("open");
+      }
+      while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        // A file system without locks: the change is made unlocked, as
+        // before locks were taken, rather than not at all.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return;
+        CloseAndThrow("lock");
+      }
+      struct stat locked {};
+      struct stat named {};
+      if (::fstat(fd_, &locked) != 0) CloseAndThrow("read");
+      if (::stat(path_.c_str(), &named) == 0 && named.st_dev == locked.st_dev &&
+          named.st_ino == locked.st_ino) {
+        return;
+      }
+      // Another change replaced the file while this one waited.
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~LockedSettingsFile() {
+    if (fd_ >= 0) ::close(fd_);  // releases the lock
+  }
+  LockedSettingsFile(const LockedSettingsFile&) = delete;
+  LockedSettingsFile& operator=(const LockedSettingsFile&) = delete;
+
+  std::string Read() const {
+    std::string bytes;
+    char buffer[8192];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Error("read");
+      if (n == 0) return bytes;
+      bytes.append(buffer, static_cast<size_t>(n));
+      at += n;
+    }
+  }
+
+ private:
+  // What failed, with the reason that errno gives.
+  KindrexError Error(const char* doing) const {
+    return KindrexError("Cannot " + std::string(doing) + " the settings file " + path_.string() +
+                        ": " + std::strerror(errno) + ".");
+  }
+  // In the constructor, which no destructor follows when it throws.
+  [[noreturn]] void CloseAndThrow(const char* doing) {
+    const KindrexError error = Error(doing);
+    ::close(fd_);
+    throw error;
+  }
+
+  fs::path path_;
+  int fd_ = -1;
+};
+
+// The prefix of the temporaries of a change: "KINDREX.TMP." and six letters.
+std::string TempPrefix() { return std::string(kSettingsTempName) + "."; }
+
 [[noreturn]] void RefuseChange(std::string_view fileName, const std::string& why) {
   throw KindrexError("The settings file " + (fileName.empty() ? "" : std::string(fileName) + " ") +
                      why + "; it was left unchanged.");
@@ -274,8 +355,14 @@ std::string ReplaceSection(std::string_view old, std::string_view header,
 
 void UpdateSettingsFile(const fs::path& dir,
                         const std::function<std::string(const std::string&)>& change) {
-  const std::string bytes = change(LoadSettingsText(dir));
-  WriteFileDurably(TempPath(dir), SettingsPath(dir), bytes);
+  RecoverSettingsFile(dir);
+  const LockedSettingsFile file(dir);
+  const std::string bytes = change(file.Read());
+  WriteFileBeside(SettingsPath(dir), bytes, FileWrite::kReplace, TempPrefix());
+}
+
+bool CreateSettingsFile(const fs::path& dir, std::string_view text) {
+  return WriteFileBeside(SettingsPath(dir), text, FileWrite::kKeepExisting, TempPrefix());
 }
 
 std::string WithSectionReplaced(std::string_view settingsText, std::string_view header,

@@ -27,9 +27,9 @@ inline constexpr std::string_view kPersonSection = "[PersonSelection]";
 inline constexpr std::string_view kPrivacySection = "[Privacy]";
 inline constexpr std::string_view kSetPathsSection = "[SetPaths]";
 
-// When a rewrite left only KINDREX.TMP behind (it stopped between removing the
-// old file and renaming the new one), the copy is complete: give it the name
-// KINDREX.INI. Returns true when it did so.
+// When an older version's rewrite left only KINDREX.TMP behind (it stopped
+// between removing the old file and renaming the new one), the copy is
+// complete: give it the name KINDREX.INI. Returns true when it did so.
 bool RecoverSettingsFile(const std::filesystem::path& dir);
 
 // Reads KINDREX.INI of `dir` whole (line ends included), after recovering a
@@ -131,13 +131,20 @@ enum class RewriteStart {
 };
 
 // Changes the settings file of `dir`: `change` gets its whole text and
-// returns the new text, which is written to KINDREX.TMP, flushed, and
-// renamed over KINDREX.INI, so the settings are never lost. A lone
-// KINDREX.TMP is first taken as the settings file. Throws KindrexError when
-// there is no settings file; whatever `change` throws leaves the file as it
-// was.
+// returns the new text, which replaces the file. The new file is written to
+// a temporary of a name of its own beside KINDREX.INI, flushed, and renamed
+// over it, so that there is always a whole KINDREX.INI; and an advisory lock
+// on KINDREX.INI is held from the reading to the renaming, so that two
+// changes at once (two windows, two programs) are made one after the other
+// and neither loses the other's. A lone KINDREX.TMP left by an older version
+// is first taken as the settings file. Throws KindrexError when there is no
+// settings file; whatever `change` throws leaves the file as it was.
 void UpdateSettingsFile(const std::filesystem::path& dir,
                         const std::function<std::string(const std::string&)>& change);
+
+// Writes `text` as the settings file of `dir` unless it has one (even one
+// made while this runs); returns whether it did.
+bool CreateSettingsFile(const std::filesystem::path& dir, std::string_view text);
 
 // `settingsText` with the lines of `header`'s section replaced by `lines`
 // (each without a line end), then an empty line, and the old text again from

@@ -20,11 +20,6 @@ constexpr std::string_view kSetupFiles[] = {
     "controlp.ini",    "ModReg.Txt", "HenNum.Txt", "MorHen.Txt",
 };
 
-bool Occupied(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
 }  // namespace
 
 SetupResult WriteSetupFiles(const fs::path& dir, const std::optional<fs::path>& dataFolder) {
@@ -38,25 +33,19 @@ SetupResult WriteSetupFiles(const fs::path& dir, const std::optional<fs::path>& 
 
   SetupResult result;
   for (std::string_view name : kSetupFiles) {
-    const fs::path target = dir / std::string(name);
-    if (Occupied(target)) {
-      result.kept.emplace_back(name);
-      continue;
-    }
     const std::string_view bundled = EmbeddedFile(name);
     if (bundled.empty())
       throw KindrexError("The program holds no default " + std::string(name) + ".");
     std::string bytes = ToCrLf(bundled);
-    fs::path temporary = dir / (std::string(name) + ".new");
-    if (name == kSettingsFileName) {
-      if (dataFolder) {
-        bytes = WithSelectedDataFolder(
-            bytes, {DataFolderText(*dataFolder), true, IndividualCountOf(*dataFolder)});
-      }
-      temporary = dir / std::string(kSettingsTempName);
+    if (name == kSettingsFileName && dataFolder) {
+      bytes = WithSelectedDataFolder(
+          bytes, {DataFolderText(*dataFolder), true, IndividualCountOf(*dataFolder)});
     }
-    WriteFileDurably(temporary, target, bytes);
-    result.written.emplace_back(name);
+    // An existing file, even one written by another program at this moment, is kept.
+    const bool written = name == kSettingsFileName ? CreateSettingsFile(dir, bytes)
+                                                   : WriteFileBeside(dir / std::string(name), bytes,
+                                                                     FileWrite::kKeepExisting);
+    (written ? result.written : result.kept).emplace_back(name);
   }
   return result;
 }

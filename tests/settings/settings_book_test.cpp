@@ -1,5 +1,7 @@
 // Whole books that show how the settings are read: a value that holds
-// another key's text changes nothing.
+// another key's text changes nothing, a numbering system of no name is told
+// and replaced, and a record number the book cannot start from is quoted as
+// it stands in the file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "common/error.h"
 #include "database/database_writer.h"
+#include "generator/book_run.h"
 #include "generator/compact_book.h"
 #include "test_support.h"
 
@@ -46,6 +49,11 @@ const std::string kBody =
     "      2        i Ann SMITH, b 1930, d 2010\r\n" +
     Spaces(17) + "and 1 living child\r\n";
 
+struct RecordingStatus : SilentStatus {
+  std::vector<std::string> warnings;
+  void Warn(std::string_view message) override { warnings.emplace_back(message); }
+};
+
 TEST(SettingsInTheBookTest, AValueHoldingAnotherKeysTextChangesNothing) {
   struct Case {
     const char* holder;  // a key that stands before the one whose text it holds
@@ -73,6 +81,65 @@ TEST(SettingsInTheBookTest, AValueHoldingAnotherKeysTextChangesNothing) {
       ADD_FAILURE() << error.what();
     }
     EXPECT_FALSE(fs::exists(book.Folder() / "x.txt"));
+  }
+}
+
+TEST(SettingsInTheBookTest, ANumberingOfNoSystemIsToldAndTheRegisterSystemUsed) {
+  struct Case {
+    const char* value;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"Modified Registered System", {}},
+      {"Registered System  ", {}},
+      {"Foo",
+       {"The setting \"Numbering=Foo\" names no numbering system; the book uses Modified "
+        "Registered System."}},
+      {"",
+       {"The setting \"Numbering=\" names no numbering system; the book uses Modified "
+        "Registered System."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    testing::CompactBook book;
+    Prepare(book);
+    book.Set("Numbering=", c.value);
+    EXPECT_EQ(book.Body(), kBody);
+    RecordingStatus status;
+    BookRun run(book.Folder(), status);
+    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    EXPECT_EQ(status.warnings, c.warnings);
+  }
+}
+
+TEST(SettingsInTheBookTest, ARecordNumberThatStartsNoBookIsQuotedAsTyped) {
+  const std::string none =
+      ". Choose the person the book starts with in the windowed program (File > Print..., "
+      "Select RIN), or give it with 'kindrex book --person RIN|NAME'.";
+  const std::string beyond = " is beyond the family database, which holds 4 persons.";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"99999999999999999999", "\"RecordNumber=99999999999999999999\"" + beyond},
+      {"4.5", "\"RecordNumber=4.5\"" + beyond},
+      {"65536", "\"RecordNumber=65536\"" + beyond},
+      {"5 (Paul's son)", "\"RecordNumber=5 (Paul's son)\"" + beyond},
+      {"0",
+       "No starting person is selected: \"RecordNumber=\" of [PersonSelection] is \"0\"" + none},
+      {"none",
+       "No starting person is selected: \"RecordNumber=\" of [PersonSelection] is "
+       "\"none\"" +
+           none},
+  };
+  for (const auto& [typed, message] : cases) {
+    SCOPED_TRACE(typed);
+    testing::CompactBook book;
+    Prepare(book);
+    book.Set("RecordNumber=", typed);
+    try {
+      book.Report();
+      ADD_FAILURE() << "the run was not refused";
+    } catch (const KindrexError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
   }
 }
 

@@ -45,7 +45,7 @@ fuzz: build-fuzz
 build-fuzz: deps
 	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DKINDREX_FUZZ=ON >/dev/null
-	cmake --build $(FUZZ) -j$(JOBS) --target fuzz_database_book fuzz_gedcom_import fuzz_settings_book fuzz_database_lists
+	cmake --build $(FUZZ) -j$(JOBS) --target fuzz_database_book fuzz_gedcom_import fuzz_settings_book fuzz_database_lists fuzz_data_folder_line
 
 bench: build
 	$(BUILD)/bench/index_bench

@@ -83,22 +83,22 @@ int RunDemo(const fs::path& dir) {
       std::find(result.written.begin(), result.written.end(), std::string(kSettingsFileName)) !=
       result.written.end();
   if (freshSettings) {
-    const fs::path ini = dir / std::string(kSettingsFileName);
-    std::string text = ReadWholeFile(ini, "settings file");
-    SetSettingValue(text, "CapitalizeSurname=", "1");
-    SetSettingValue(text, "AbbreviateTitleField=", "1");
-    SetSettingValue(text, "AbbreviateThird&FourthFields=", "1");
-    SetSettingValue(text, "Preposition=", "5");
-    SetSettingValue(text, "Index-IncludeBirthDeath=", "1");
-    SetSettingValue(text, "Index-UseDotLeaders=", "1");
-    SetSettingValue(text, "IndexType=", "9");
-    SetSettingValue(text, "Notes=", "4");
-    SetSettingValue(text, "Title=", "The Descendants of Captain Josiah Ashworth of Marblehead");
-    SetSettingValue(text, "Header=", "1,The Ashworth Family");
-    SetSettingValue(text, "IndexHeader=", "Index of Names");
-    SetSettingValue(text, "RecordNumber=", "1");
-    SetSettingValue(text, "IncludeIntroductory=", "1");
-    WriteFileDurably(dir / std::string(kSettingsTempName), ini, text);
+    UpdateSettingsFile(dir, [](std::string text) {
+      SetSettingValue(text, "CapitalizeSurname=", "1");
+      SetSettingValue(text, "AbbreviateTitleField=", "1");
+      SetSettingValue(text, "AbbreviateThird&FourthFields=", "1");
+      SetSettingValue(text, "Preposition=", "5");
+      SetSettingValue(text, "Index-IncludeBirthDeath=", "1");
+      SetSettingValue(text, "Index-UseDotLeaders=", "1");
+      SetSettingValue(text, "IndexType=", "9");
+      SetSettingValue(text, "Notes=", "4");
+      SetSettingValue(text, "Title=", "The Descendants of Captain Josiah Ashworth of Marblehead");
+      SetSettingValue(text, "Header=", "1,The Ashworth Family");
+      SetSettingValue(text, "IndexHeader=", "Index of Names");
+      SetSettingValue(text, "RecordNumber=", "1");
+      SetSettingValue(text, "IncludeIntroductory=", "1");
+      return text;
+    });
   }
   std::cout << EscapeForTerminal("The demo family (" + std::to_string(persons) +
                                  " persons) is in " + family.string() + "; the settings are in " +

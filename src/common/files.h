@@ -31,6 +31,19 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string_view wh
 void WriteFileDurably(const std::filesystem::path& temporary, const std::filesystem::path& target,
                       std::string_view bytes);
 
+// Whether WriteFileBeside replaces a file of the name or leaves it.
+enum class FileWrite { kReplace, kKeepExisting };
+
+// Writes `bytes` as WriteFileDurably does, through a temporary of a name of
+// its own beside `target` (`temporaryPrefix` and six letters, as mkstemp
+// makes them; the prefix defaults to the target's name and "."), so that two
+// programs writing the same file at once never share a temporary. A replaced
+// file keeps its permissions. With kKeepExisting an existing `target` stays
+// as it is, even one made while this call runs: returns false, having written
+// nothing. Throws KindrexError on failure (leaving `target` as it was).
+bool WriteFileBeside(const std::filesystem::path& target, std::string_view bytes,
+                     FileWrite mode = FileWrite::kReplace, std::string_view temporaryPrefix = {});
+
 // Turns LF line ends into CR LF (lines already ending in CR LF stay as they are).
 std::string ToCrLf(std::string_view text);
 

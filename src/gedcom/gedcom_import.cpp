@@ -816,30 +816,11 @@ void CheckSettingsForSelect(const fs::path& settingsDir) {
 }
 
 void SelectDataFolder(const fs::path& settingsDir, const fs::path& folder) {
-  std::string path = fs::absolute(folder).lexically_normal().string();
-  if (path.empty() || path.back() != '/') path += '/';
   FamilyDatabase database;
   database.Open(folder, false);
-  const unsigned persons = database.IndividualCount();
+  const long persons = database.IndividualCount();
   database.Close();
-
-  SectionReader reader(settingsDir);
-  if (!reader.FindSection(kSetPathsSection)) throw NoSetPathsError(settingsDir);
-  const auto output = reader.NextLine();
-  std::vector<std::string> lines{output ? *output : "OutPutFileLocation="};
-  const std::string key = "DataFileLocation=";
-  while (auto line = reader.NextLine()) {
-    if (line->rfind(key, 0) != 0) continue;
-    std::string value = line->substr(key.size());
-    const size_t comma = value.rfind(',');
-    std::string folderText = comma == std::string::npos ? value : value.substr(0, comma);
-    const std::string count = comma == std::string::npos ? "" : value.substr(comma);
-    if (!folderText.empty() && folderText.back() == '*') folderText.pop_back();
-    if (folderText == path) continue;
-    lines.push_back(key + folderText + count);
-  }
-  lines.push_back(key + path + "*," + std::to_string(persons));
-  RewriteSection(settingsDir, kSetPathsSection, lines, std::nullopt);
+  SelectDataFolderInSettings(settingsDir, {DataFolderText(folder), true, persons});
 }
 
 }  // namespace kindrex

@@ -94,6 +94,7 @@ void BookRun::SetUp() {
 
   // Everything that can refuse the run is checked before any file is written.
   book_ = BookOptions::Read(settings_);
+  for (const std::string& warning : book_.warnings) status_.Warn(warning);
   ChooseFormat();
   ValidateDocumentSettings(format_, settings_, options_.paper);
   words_ = std::make_unique<BookWords>(book_, database_);
@@ -144,17 +145,18 @@ void BookRun::SetUp() {
 }
 
 Rin BookRun::SelectedRin() const {
-  const long value = NumberAtStart(settings_.Get("RecordNumber="));
+  // Messages quote the value as it stands in the file.
+  const std::string& typed = settings_.Get("RecordNumber=");
+  const long value = NumberAtStart(typed);
   if (value <= 0) {
     throw KindrexError(
         "No starting person is selected: \"RecordNumber=\" of [PersonSelection] is " +
-        (settings_.Get("RecordNumber=").empty() ? std::string("empty")
-                                                : settings_.Get("RecordNumber=")) +
+        (typed.empty() ? std::string("empty") : "\"" + typed + "\"") +
         ". Choose the person the book starts with in the windowed program (File > Print..., "
         "Select RIN), or give it with 'kindrex book --person RIN|NAME'.");
   }
   if (value > 65535 || !database_.HasIndividual(static_cast<Rin>(value))) {
-    throw KindrexError("\"RecordNumber=" + std::to_string(value) +
+    throw KindrexError("\"RecordNumber=" + typed +
                        "\" is beyond the family database, which holds " +
                        std::to_string(database_.IndividualCount()) + " persons.");
   }

@@ -24,6 +24,12 @@ const std::vector<std::string>& NumberingSystemNames() {
   return kNames;
 }
 
+std::optional<std::string> NumberingWarning(std::string_view value) {
+  if (NumberingSystemNamed(TrimRight(value)) != NumberingSystem::kUnknown) return std::nullopt;
+  return "The setting \"Numbering=" + std::string(value) +
+         "\" names no numbering system; the book uses " + std::string(kFallbackNumberingName) + ".";
+}
+
 ReportLocation ParseReportLocation(const std::string& value) {
   ReportLocation location;
   location.kind = value.empty() ? 0 : static_cast<int>(NumberAtStart(value.substr(0, 1)));
@@ -46,6 +52,10 @@ BookOptions BookOptions::Read(const Settings& settings) {
   options.endOfLine = on("EndofLineIndividuals=");
   options.numberingName = TrimRight(settings.Get("Numbering="));
   options.numbering = NumberingSystemNamed(options.numberingName);
+  if (std::optional<std::string> warning = NumberingWarning(settings.Get("Numbering="))) {
+    options.numbering = kFallbackNumbering;
+    options.warnings.push_back(std::move(*warning));
+  }
   // A book per top ancestor starts each at 1, on page 1, with every generation.
   if (!options.endOfLine) {
     if (settings.Flag("StartingSystemNumber=") != 0) {

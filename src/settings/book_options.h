@@ -30,6 +30,13 @@ enum class NumberingSystem {
 NumberingSystem NumberingSystemNamed(std::string_view name);
 // The names the numbering list offers, in its order.
 const std::vector<std::string>& NumberingSystemNames();
+// The system a book uses when "Numbering=" names none, and its name.
+inline constexpr NumberingSystem kFallbackNumbering = NumberingSystem::kRegister;
+inline constexpr std::string_view kFallbackNumberingName = "Modified Registered System";
+// What to tell the user of the value `value` of "Numbering=" (as it stands
+// in the file): nothing when it names a system (trailing blanks ignored);
+// otherwise that it names none and which system the book uses instead.
+std::optional<std::string> NumberingWarning(std::string_view value);
 
 // The comma-separated fields of "Location=": the kind (1 a report file, any
 // other a printer), the report file's name and the printer port.
@@ -49,13 +56,19 @@ inline constexpr long kMaxGenerationLimit = 999;
 // What the book generator reads of the settings.
 struct BookOptions {
   // Throws KindrexError for a number out of its range, naming the key.
+  // Settings that are replaced by what the book uses instead are told in
+  // `warnings`.
   static BookOptions Read(const Settings& settings);
+
+  // What the run tells the user of the settings it did not take as they are.
+  std::vector<std::string> warnings;
 
   ReportLocation location;
 
-  // Numbering.
+  // Numbering: the name as the settings give it, and the system used (a
+  // name of no system gives kFallbackNumbering, with a warning).
   std::string numberingName;
-  NumberingSystem numbering = NumberingSystem::kUnknown;
+  NumberingSystem numbering = kFallbackNumbering;
   std::string startingNumber = "1";  // the number of the book's first person
   bool generationSeparatorOn = false;
   char generationSeparator = ' ';

@@ -2,7 +2,14 @@
 // the rewrite of one section.
 #include "settings/settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <system_error>
 
@@ -37,12 +44,25 @@ std::optional<LineEnd> FindLineEnd(std::string_view text, size_t from) {
   return LineEnd{crLf ? lf - 1 : lf, lf + 1};
 }
 
-// The value that follows the "=" at `equals`, up to the end of its line;
-// none when no line end follows.
-std::optional<std::string_view> ValueAt(std::string_view text, size_t equals) {
-  const std::optional<LineEnd> end = FindLineEnd(text, equals + 1);
+// The value that starts at `start`, up to the end of its line; none when no
+// line end follows.
+std::optional<std::string_view> ValueAt(std::string_view text, size_t start) {
+  const std::optional<LineEnd> end = FindLineEnd(text, start);
   if (!end) return std::nullopt;
-  return text.substr(equals + 1, end->at - equals - 1);
+  return text.substr(start, end->at - start);
+}
+
+// The offset of the first line at or after `from` (the start of a line) that
+// begins with `key`.
+std::optional<size_t> FindKeyLine(std::string_view text, std::string_view key, size_t from) {
+  if (key.empty()) return std::nullopt;
+  for (size_t at = from; at < text.size();) {
+    if (text.substr(at, key.size()) == key) return at;
+    const std::optional<LineEnd> end = FindLineEnd(text, at);
+    if (!end) break;
+    at = end->next;
+  }
+  return std::nullopt;
 }
 
 // One line of the old file: `text` without its line end, `end` the offset
@@ -83,6 +103,9 @@ bool RecoverSettingsFile(const fs::path& dir) {
   if (fs::exists(fs::symlink_status(settings, ec)) || !fs::is_regular_file(temp, ec)) return false;
   fs::rename(temp, settings, ec);
   if (ec) {
+    // Another program may have recovered it at the same moment.
+    std::error_code again;
+    if (fs::exists(fs::symlink_status(settings, again))) return false;
     throw KindrexError("Cannot restore the settings file " + settings.string() + " from " +
                        temp.string() + ": " + ec.message() + ".");
   }
@@ -98,23 +121,21 @@ std::string LoadSettingsText(const fs::path& dir) {
 }
 
 std::string GetSetting(std::string_view settingsText, std::string_view key) {
-  const size_t p = settingsText.find(key);
-  if (p == std::string_view::npos) return {};
-  const size_t q = settingsText.find('=', p);
-  if (q == std::string_view::npos) return {};
-  return std::string(ValueAt(settingsText, q).value_or(std::string_view()));
+  const std::optional<size_t> line = FindKeyLine(settingsText, key, 0);
+  if (!line) return {};
+  return std::string(ValueAt(settingsText, *line + key.size()).value_or(std::string_view()));
 }
 
-std::optional<std::string> MarkedDataFolder(std::string_view settingsText) {
-  constexpr std::string_view kDataKey = "DataFileLocation=";
-  for (size_t p = settingsText.find(kDataKey); p != std::string_view::npos;
-       p = settingsText.find(kDataKey, p + 1)) {
-    const std::optional<std::string_view> value = ValueAt(settingsText, p + kDataKey.size() - 1);
-    if (!value) break;
-    const size_t mark = value->find('*');
-    if (mark != std::string_view::npos) return std::string(value->substr(0, mark));
+std::vector<std::string> GetEverySetting(std::string_view settingsText, std::string_view key) {
+  std::vector<std::string> values;
+  for (std::optional<size_t> line = FindKeyLine(settingsText, key, 0); line;) {
+    const std::optional<std::string_view> value = ValueAt(settingsText, *line + key.size());
+    values.emplace_back(value.value_or(std::string_view()));
+    const std::optional<LineEnd> end = FindLineEnd(settingsText, *line);
+    if (!end) break;
+    line = FindKeyLine(settingsText, key, end->next);
   }
-  return std::nullopt;
+  return values;
 }
 
 const Settings::Value& Settings::Lookup(std::string_view key) const {
@@ -193,16 +214,90 @@ int LastCharacterNumber(std::string_view line) {
   return line.back() - '0';
 }
 
-void RewriteSection(const fs::path& dir, std::string_view header,
-                    const std::vector<std::string>& lines,
-                    std::optional<std::string_view> resumeHeader, RewriteStart start) {
-  const std::string old = LoadSettingsText(dir);
+namespace {
+
+// The settings file of a folder, opened and locked for a change: the lock
+// (flock) is taken on the file that stands under the name KINDREX.INI when
+// it is granted, so that a change that waited for another one works on the
+// file that the other one left.
+class LockedSettingsFile {
+ public:
+  explicit LockedSettingsFile(const fs::path& dir) : path_(SettingsPath(dir)) {
+    for (;;) {
+      fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0) {
+        if (errno == ENOENT) ThrowMissingFile(dir);
+        throw Error("open");
+      }
+      while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        // A file system without locks: the change is made unlocked, as
+        // before locks were taken, rather than not at all.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return;
+        CloseAndThrow("lock");
+      }
+      struct stat locked {};
+      struct stat named {};
+      if (::fstat(fd_, &locked) != 0) CloseAndThrow("read");
+      if (::stat(path_.c_str(), &named) == 0 && named.st_dev == locked.st_dev &&
+          named.st_ino == locked.st_ino) {
+        return;
+      }
+      // Another change replaced the file while this one waited.
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~LockedSettingsFile() {
+    if (fd_ >= 0) ::close(fd_);  // releases the lock
+  }
+  LockedSettingsFile(const LockedSettingsFile&) = delete;
+  LockedSettingsFile& operator=(const LockedSettingsFile&) = delete;
+
+  std::string Read() const {
+    std::string bytes;
+    char buffer[8192];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Error("read");
+      if (n == 0) return bytes;
+      bytes.append(buffer, static_cast<size_t>(n));
+      at += n;
+    }
+  }
+
+ private:
+  // What failed, with the reason that errno gives.
+  KindrexError Error(const char* doing) const {
+    return KindrexError("Cannot " + std::string(doing) + " the settings file " + path_.string() +
+                        ": " + std::strerror(errno) + ".");
+  }
+  // In the constructor, which no destructor follows when it throws.
+  [[noreturn]] void CloseAndThrow(const char* doing) {
+    const KindrexError error = Error(doing);
+    ::close(fd_);
+    throw error;
+  }
+
+  fs::path path_;
+  int fd_ = -1;
+};
+
+// The prefix of the temporaries of a change: "KINDREX.TMP." and six letters.
+std::string TempPrefix() { return std::string(kSettingsTempName) + "."; }
+
+[[noreturn]] void RefuseChange(std::string_view fileName, const std::string& why) {
+  throw KindrexError("The settings file " + (fileName.empty() ? "" : std::string(fileName) + " ") +
+                     why + "; it was left unchanged.");
+}
+
+std::string ReplaceSection(std::string_view old, std::string_view header,
+                           const std::vector<std::string>& lines,
+                           std::optional<std::string_view> resumeHeader, RewriteStart start,
+                           std::string_view fileName) {
   const std::vector<Line> oldLines = SplitLines(old);
-  const fs::path settings = SettingsPath(dir);
-  auto refuse = [&](const std::string& why) {
-    throw KindrexError("The settings file " + settings.string() + " " + why +
-                       "; it was left unchanged.");
-  };
+  auto refuse = [&](const std::string& why) { RefuseChange(fileName, why); };
 
   const std::optional<size_t> headerAt = FindLine(oldLines, 0, header);
   if (!headerAt) refuse("has no section " + std::string(header));
@@ -253,8 +348,48 @@ void RewriteSection(const fs::path& dir, std::string_view header,
     bytes += "\r\n";
     bytes.append(old, oldLines[*resumeAt].begin);
   }
+  return bytes;
+}
 
-  WriteFileDurably(TempPath(dir), settings, bytes);
+}  // namespace
+
+void UpdateSettingsFile(const fs::path& dir,
+                        const std::function<std::string(const std::string&)>& change) {
+  RecoverSettingsFile(dir);
+  const LockedSettingsFile file(dir);
+  const std::string bytes = change(file.Read());
+  WriteFileBeside(SettingsPath(dir), bytes, FileWrite::kReplace, TempPrefix());
+}
+
+bool CreateSettingsFile(const fs::path& dir, std::string_view text) {
+  return WriteFileBeside(SettingsPath(dir), text, FileWrite::kKeepExisting, TempPrefix());
+}
+
+std::string WithSectionReplaced(std::string_view settingsText, std::string_view header,
+                                const std::vector<std::string>& lines,
+                                std::optional<std::string_view> resumeHeader, RewriteStart start) {
+  return ReplaceSection(settingsText, header, lines, resumeHeader, start, "");
+}
+
+void RewriteSection(const fs::path& dir, std::string_view header,
+                    const std::vector<std::string>& lines,
+                    std::optional<std::string_view> resumeHeader, RewriteStart start) {
+  const std::string fileName = SettingsPath(dir).string();
+  UpdateSettingsFile(dir, [&](const std::string& old) {
+    return ReplaceSection(old, header, lines, resumeHeader, start, fileName);
+  });
+}
+
+std::optional<std::vector<std::string>> SectionLines(std::string_view settingsText,
+                                                     std::string_view header) {
+  const std::vector<Line> lines = SplitLines(settingsText);
+  const std::optional<size_t> headerAt = FindLine(lines, 0, header);
+  if (!headerAt) return std::nullopt;
+  std::vector<std::string> section;
+  for (size_t i = *headerAt + 1; i < lines.size() && !lines[i].text.starts_with('['); ++i) {
+    section.emplace_back(lines[i].text);
+  }
+  return section;
 }
 
 std::optional<std::string_view> ResumeHeaderOf(std::string_view header) {
@@ -269,29 +404,28 @@ std::optional<std::string_view> ResumeHeaderOf(std::string_view header) {
 }
 
 void AddMissingSection(const fs::path& dir, std::string_view header) {
-  const std::string old = LoadSettingsText(dir);
-  const std::vector<Line> lines = SplitLines(old);
-  if (FindLine(lines, 0, header)) return;
-  const std::optional<std::string_view> next = ResumeHeaderOf(header);
-  const std::optional<size_t> nextAt = next ? FindLine(lines, 0, *next) : std::nullopt;
-  if (!nextAt) {
-    throw KindrexError("The settings file " + SettingsPath(dir).string() + " has no section " +
-                       std::string(next.value_or("")) + " to put " + std::string(header) +
-                       " before; it was left unchanged.");
-  }
-  std::string bytes = old.substr(0, lines[*nextAt].begin);
-  bytes.append(header).append("\r\n\r\n").append(old, lines[*nextAt].begin);
-  WriteFileDurably(TempPath(dir), SettingsPath(dir), bytes);
+  const std::string fileName = SettingsPath(dir).string();
+  // Most files have the section: they are only read.
+  if (FindLine(SplitLines(LoadSettingsText(dir)), 0, header)) return;
+  UpdateSettingsFile(dir, [&](const std::string& old) {
+    const std::vector<Line> lines = SplitLines(old);
+    if (FindLine(lines, 0, header)) return old;
+    const std::optional<std::string_view> next = ResumeHeaderOf(header);
+    const std::optional<size_t> nextAt = next ? FindLine(lines, 0, *next) : std::nullopt;
+    if (!nextAt) {
+      RefuseChange(fileName, "has no section " + std::string(next.value_or("")) + " to put " +
+                                 std::string(header) + " before");
+    }
+    std::string bytes = old.substr(0, lines[*nextAt].begin);
+    bytes.append(header).append("\r\n\r\n").append(old, lines[*nextAt].begin);
+    return bytes;
+  });
 }
 
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value) {
-  size_t at = 0;
-  while (settingsText.compare(at, key.size(), key) != 0) {
-    const std::optional<LineEnd> end = FindLineEnd(settingsText, at);
-    if (!end) return;
-    at = end->next;
-  }
-  const size_t valueStart = at + key.size();
+  const std::optional<size_t> line = FindKeyLine(settingsText, key, 0);
+  if (!line) return;
+  const size_t valueStart = *line + key.size();
   const std::optional<LineEnd> end = FindLineEnd(settingsText, valueStart);
   const size_t valueEnd = end ? end->at : settingsText.size();
   settingsText.replace(valueStart, valueEnd - valueStart, value);

@@ -3,11 +3,14 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "settings/data_folder.h"
 
 namespace kindrex {
 
@@ -24,9 +27,9 @@ inline constexpr std::string_view kPersonSection = "[PersonSelection]";
 inline constexpr std::string_view kPrivacySection = "[Privacy]";
 inline constexpr std::string_view kSetPathsSection = "[SetPaths]";
 
-// When a rewrite left only KINDREX.TMP behind (it stopped between removing the
-// old file and renaming the new one), the copy is complete: give it the name
-// KINDREX.INI. Returns true when it did so.
+// When an older version's rewrite left only KINDREX.TMP behind (it stopped
+// between removing the old file and renaming the new one), the copy is
+// complete: give it the name KINDREX.INI. Returns true when it did so.
 bool RecoverSettingsFile(const std::filesystem::path& dir);
 
 // Reads KINDREX.INI of `dir` whole (line ends included), after recovering a
@@ -37,17 +40,22 @@ std::string LoadSettingsText(const std::filesystem::path& dir);
 // an ordinary Unix editor holds LF ends, or a mix: every reader of the file
 // takes a line end to be LF or CR LF alike.
 
-// The value of `key` (written with its "=") at its first occurrence anywhere in
-// `settingsText`: the text after the "=" up to the end of its line; empty when
-// the key is absent, the value empty, or no line end follows.
+// The lookup of a key, for every reader of the settings: `key` (written with
+// its "=") is found only at the start of a line (the start of the text or
+// just after a line end), never inside a value or inside a longer key, so
+// that "Location=" never finds "DataFileLocation=" and a title holding
+// "Notes=5" never changes the notes. The first line that begins with the key
+// wins; sections play no part. The value is the text after the key up to the
+// end of its line; empty when no line begins with the key, when the value is
+// empty, or when no line end follows it.
 std::string GetSetting(std::string_view settingsText, std::string_view key);
 
-// The folder of the first "DataFileLocation=" line whose value carries the
-// selection mark "*" (the text before the mark); empty when no line is marked.
-std::optional<std::string> MarkedDataFolder(std::string_view settingsText);
+// The values of every line that begins with `key`, in the order of the text,
+// each read as GetSetting reads the first.
+std::vector<std::string> GetEverySetting(std::string_view settingsText, std::string_view key);
 
-// Sets the value of the first line that begins with `key` (at the start of
-// the text or of a line) to `value`, keeping that line's own line end; does
+// Sets the value of the first line that begins with `key` (found as
+// GetSetting finds it) to `value`, keeping that line's own line end; does
 // nothing when no line does.
 void SetSettingValue(std::string& settingsText, std::string_view key, std::string_view value);
 
@@ -122,18 +130,46 @@ enum class RewriteStart {
   kCopyThroughHeaderAndNextLine,  // also keep the line after the header
 };
 
-// Replaces the lines of `header`'s section with `lines` (each without a line
-// end), then an empty line, and copies the old file on from `resumeHeader`.
-// Without a resume header ([SetPaths]) no empty line is written and everything
-// after the section's start is replaced. The new file is written to
-// KINDREX.TMP, flushed, and renamed over KINDREX.INI, so the settings are
-// never lost. Throws KindrexError, leaving KINDREX.INI unchanged, when the
-// file, its section header or its resume header is missing (a resume header
-// of a section that older files lack falls back on the section after it).
+// Changes the settings file of `dir`: `change` gets its whole text and
+// returns the new text, which replaces the file. The new file is written to
+// a temporary of a name of its own beside KINDREX.INI, flushed, and renamed
+// over it, so that there is always a whole KINDREX.INI; and an advisory lock
+// on KINDREX.INI is held from the reading to the renaming, so that two
+// changes at once (two windows, two programs) are made one after the other
+// and neither loses the other's. A lone KINDREX.TMP left by an older version
+// is first taken as the settings file. Throws KindrexError when there is no
+// settings file; whatever `change` throws leaves the file as it was.
+void UpdateSettingsFile(const std::filesystem::path& dir,
+                        const std::function<std::string(const std::string&)>& change);
+
+// Writes `text` as the settings file of `dir` unless it has one (even one
+// made while this runs); returns whether it did.
+bool CreateSettingsFile(const std::filesystem::path& dir, std::string_view text);
+
+// `settingsText` with the lines of `header`'s section replaced by `lines`
+// (each without a line end), then an empty line, and the old text again from
+// `resumeHeader` on. Without a resume header ([SetPaths]) no empty line is
+// written and everything after the section's start is replaced. Throws
+// KindrexError when the section header or its resume header is missing (a
+// resume header of a section that older files lack falls back on the
+// section after it).
+std::string WithSectionReplaced(std::string_view settingsText, std::string_view header,
+                                const std::vector<std::string>& lines,
+                                std::optional<std::string_view> resumeHeader,
+                                RewriteStart start = RewriteStart::kCopyThroughHeader);
+
+// WithSectionReplaced on the settings file of `dir`, through
+// UpdateSettingsFile; the file is left unchanged when it is refused.
 void RewriteSection(const std::filesystem::path& dir, std::string_view header,
                     const std::vector<std::string>& lines,
                     std::optional<std::string_view> resumeHeader,
                     RewriteStart start = RewriteStart::kCopyThroughHeader);
+
+// The lines of `header`'s section in `settingsText` (without their line
+// ends), up to the next section header or the end of the text; none when
+// the section is missing.
+std::optional<std::vector<std::string>> SectionLines(std::string_view settingsText,
+                                                     std::string_view header);
 
 // The resume header that follows `header` in the file (none for [SetPaths]).
 std::optional<std::string_view> ResumeHeaderOf(std::string_view header);

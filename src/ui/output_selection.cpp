@@ -384,6 +384,7 @@ void OutputSelectionDialog::onKeyPress(finalcut::FKeyEvent* event) {
 void ShowOutputSelection(finalcut::FWidget* parent, const fs::path& dir) {
   OutputSelectionModel model;
   if (!LoadOrTell(parent, model, dir)) return;
+  if (model.numberingProblem()) ShowMessage(parent, "NUMBERING", *model.numberingProblem());
   bool selectRin = false;
   {
     OutputSelectionDialog dialog(parent, dir, model);

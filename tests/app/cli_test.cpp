@@ -19,6 +19,7 @@
 #include "synthetic_tree.h"
 #include "test_support.h"
 #include "ui/model/help_pages.h"
+#include "ui/model/person_selection_model.h"
 
 namespace kindrex {
 namespace {
@@ -532,6 +533,44 @@ TEST(CommandTest, AFullOrReadOnlyDiskNamesTheFileAndTheReason) {
                " && TMPDIR=" + Quoted(temporary.path()) + " " + family.Book("--output /dev/null") +
                "; echo exit \\$?; ls -A " + Quoted(temporary.path()) + "\"");
   EXPECT_EQ(readOnly.output, "exit 0\n");
+}
+
+// The book, `persons` and the person selection dialog open the database of
+// the folder that `import-gedcom --select` marked, whatever its name holds.
+// A database at the name's part before a "*" would catch a reader that took
+// the first "*" of the line for the mark.
+TEST(CommandTest, BookPersonsAndPersonSelectionOpenTheSameDataFolder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a*b", "a"}, {"star*", "star"}, {"x,1", ""},
+      {"k=v", ""},  {"my family", ""}, {"M\xC3\xBCller/Familie", ""},
+  };
+  for (const auto& [folder, decoy] : cases) {
+    SCOPED_TRACE(folder);
+    TempDir dir;
+    testing::WriteBytes(
+        dir.path() / "tree.ged",
+        "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Right /Folder/\n1 BIRT\n2 DATE 1850\n0 TRLR\n");
+    if (!decoy.empty()) {
+      DatabaseWriter wrong;
+      wrong.AddPerson(testing::Person("Wrong", "Decoy"));
+      wrong.Write(dir.path() / decoy);
+    }
+    const Outcome import =
+        RunKindrexIn(dir.path(), "import-gedcom tree.ged --select --into '" + folder + "'");
+    ASSERT_EQ(import.exitCode, 0) << import.output;
+    EXPECT_NE(ReadBytes(dir.path() / "KINDREX.INI")
+                  .find("\r\nDataFileLocation=" + (dir.path() / folder).string() + "/*,1\r\n"),
+              std::string::npos);
+
+    EXPECT_EQ(RunKindrexIn(dir.path(), "persons").output, "    1  Right Folder  1850-  @I1@\n");
+    ui::PersonSelectionModel model;
+    ASSERT_TRUE(model.Load(dir.path()));
+    EXPECT_EQ(model.dataFolder(), (dir.path() / folder).string() + "/");
+    EXPECT_EQ(model.ChangeRecordNumber("1").display.surname, "Folder");
+    const Outcome book = RunKindrexIn(dir.path(), "book --quiet --person 1");
+    ASSERT_EQ(book.exitCode, 0) << book.output;
+    EXPECT_NE(ReadBytes(dir.path() / "Printout.Rpt").find("Right"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -57,13 +61,59 @@ TEST(GetSettingTest, ValueRunsFromTheEqualsSignToTheEndOfItsLine) {
   struct Case {
     const char* key;
     const char* value;
-  } cases[] = {
-      {"Empty=", ""},      {"Header=", "1,A=B"}, {"LfOnly=", "x"}, {"Next=", "y"},
-      {"Spaced=", " 7 "},  {"LfEmpty=", ""},     {"Last=", ""},    {"Absent=", ""},
-      {"eader=", "1,A=B"},  // a key is found inside a longer key
-  };
+  } cases[] =
+      {
+          {"Empty=", ""},     {"Header=", "1,A=B"}, {"LfOnly=", "x"}, {"Next=", "y"},
+          {"Spaced=", " 7 "}, {"LfEmpty=", ""},     {"Last=", ""},    {"Absent=", ""},
+          {"eader=", ""},  // a key is never found inside a longer key
+      };
   for (const Case& c : cases) EXPECT_EQ(GetSetting(text, c.key), c.value) << c.key;
   EXPECT_EQ(GetSetting("", "Notes="), "");
+}
+
+// A key is found only at the start of a line: a value that holds another
+// key's text, or a longer key that ends with it, never captures its lookup,
+// wherever it stands in the file.
+TEST(GetSettingTest, ValuesHoldingOtherKeysNeverCaptureALookup) {
+  std::string base = DefaultSettings() + "DataFileLocation=/family/*,4\r\n";
+  SetSettingValue(base, "LivingPersons=", "omit");
+  SetSettingValue(base, "RecordNumber=", "1");
+  struct Case {
+    const char* holder;  // a key whose value (earlier in the file) holds the text
+    const char* value;
+    const char* key;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"Title=", "Location=1,x.txt,LPT1", "Location=", "1,Printout.Rpt,LPT1"},
+      {"Header=", "1,LivingPersons=all", "LivingPersons=", "omit"},
+      {"IndexHeader=", "Notes=5", "Notes=", "3"},
+      {"Footer=", "0,Numbering=Henry, Mormem", "Numbering=", "Modified Registered System"},
+      {"TypeofPrinter=", "RecordNumber=9", "RecordNumber=", "1"},
+      {"TAGS=", "DataFileLocation=/nowhere/*,3", "DataFileLocation=", "/family/*,4"},
+      {"IndexHeader=", "OutPutFileLocation=/tmp/", "OutPutFileLocation=", ""},
+      {"Title=", "x\rNotes=5", "Notes=", "3"},  // a lone CR ends no line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.holder) + c.value);
+    std::string text = base;
+    SetSettingValue(text, c.holder, c.value);
+    ASSERT_EQ(GetSetting(text, c.holder), c.value);
+    EXPECT_EQ(GetSetting(text, c.key), c.expected);
+    EXPECT_EQ(Settings(text).Get(c.key), c.expected);
+    EXPECT_EQ(MarkedDataFolder(text), "/family/");
+  }
+
+  // A key that is the tail of another key finds only its own line, even
+  // when the longer key stands first or the key's own line is missing.
+  const std::vector<Case> tails = {
+      {"", "DataFileLocation=/a/*,1\r\nLocation=1,B.Rpt,LPT1\r\n", "Location=", "1,B.Rpt,LPT1"},
+      {"", "[SetPaths]\r\nDataFileLocation=/a/*,1\r\n", "Location=", ""},
+      {"", "BlankLineBetweenNotes=1\r\n", "Notes=", ""},
+      {"", "TimeinHeader=1\nIndexHeader=I\nHeader=1,H\n", "Header=", "1,H"},
+      {"", " Notes=5\r\n", "Notes=", ""},  // a line begins with the key itself
+  };
+  for (const Case& c : tails) EXPECT_EQ(GetSetting(c.value, c.key), c.expected) << c.value;
 }
 
 TEST(GetSettingTest, EveryKeyOfTheDefaultFileFindsItsOwnLine) {
@@ -416,6 +466,103 @@ TEST(RewriteSectionTest, ResumeHeadersFollowTheSectionOrder) {
   EXPECT_EQ(ResumeHeaderOf(kPrivacySection), kSetPathsSection);
   EXPECT_EQ(ResumeHeaderOf(kSetPathsSection), std::nullopt);
   EXPECT_EQ(ResumeHeaderOf("[Other]"), std::nullopt);
+}
+
+// Rewrites of different sections from several processes at once, each with
+// several threads, while other threads read: every reading finds a whole
+// settings file, and at the end every section holds its last value.
+TEST(RewriteSectionTest, RewritesAtOnceKeepEverySectionsLastValue) {
+  TempDir dir;
+  WriteBytes(dir.path() / "KINDREX.INI", DefaultSettings());
+  const std::vector<std::pair<std::string_view, std::string>> sections = {
+      {kPrintingSection, "TypeofPrinter="}, {kPageFormatSection, "LeftMargin="},
+      {kOutputSection, "Location="},        {kPersonSection, "RecordNumber="},
+      {kPrivacySection, "LivingPersons="},  {kGeneralSection, "CapitalizeSurname="}};
+  constexpr int kRounds = 30;
+  // Each worker rewrites its own section: the first line's value counts up,
+  // the other lines stay as the default file has them.
+  auto rewrite = [&](size_t which) {
+    const auto& [header, key] = sections[which];
+    std::vector<std::string> lines = *SectionLines(DefaultSettings(), header);
+    lines.pop_back();  // the empty line that ends the section
+    for (int round = 1; round <= kRounds; ++round) {
+      lines[0] = key + std::to_string(round);
+      RewriteSection(dir.path(), header, lines, ResumeHeaderOf(header),
+                     header == kGeneralSection ? RewriteStart::kWriteHeaderFirst
+                                               : RewriteStart::kCopyThroughHeader);
+    }
+  };
+  // Two processes, each with three writers and a reader.
+  std::vector<pid_t> children;
+  for (size_t process = 0; process < 2; ++process) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::atomic<int> failures{0};
+      std::atomic<bool> writing{true};
+      std::thread reader([&] {
+        while (writing) {
+          try {
+            const std::string text = LoadSettingsText(dir.path());
+            for (const auto& section : sections) {
+              if (text.find(section.first) == std::string::npos) ++failures;
+            }
+          } catch (...) {
+            ++failures;
+          }
+        }
+      });
+      std::vector<std::thread> writers;
+      for (size_t which = process * 3; which < process * 3 + 3; ++which) {
+        writers.emplace_back([&, which] {
+          try {
+            rewrite(which);
+          } catch (...) {
+            ++failures;
+          }
+        });
+      }
+      for (std::thread& writer : writers) writer.join();
+      writing = false;
+      reader.join();
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process failed: " << status;
+  }
+
+  const std::string text = LoadSettingsText(dir.path());
+  std::string expected = DefaultSettings();
+  for (const auto& [header, key] : sections) {
+    SetSettingValue(expected, key, std::to_string(kRounds));
+  }
+  EXPECT_EQ(text, expected);
+  // Every temporary is gone.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::set<std::string>{"KINDREX.INI"});
+}
+
+TEST(RewriteSectionTest, ARewriteKeepsTheFilesPermissionsAndAnOlderTempFile) {
+  TempDir dir;
+  const fs::path ini = dir.path() / "KINDREX.INI";
+  WriteBytes(ini, DefaultSettings());
+  fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+  // A KINDREX.TMP beside a settings file is another program's: left alone.
+  WriteBytes(dir.path() / "KINDREX.TMP", "another program's");
+  RewriteSection(dir.path(), kPersonSection,
+                 {"RecordNumber=7", "StartingSystemNumber=0,", "IncludeIntroductory=1"},
+                 ResumeHeaderOf(kPersonSection));
+  EXPECT_EQ(GetSetting(ReadBytes(ini), "RecordNumber="), "7");
+  EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(dir.path() / "KINDREX.TMP"), "another program's");
 }
 
 // ---------------------------------------------------------------------------

@@ -223,8 +223,24 @@ TEST_F(OutputSelectionModelTest, LocationFieldsAndNumberingName) {
   // is saved back empty.
   LoadWithLine(2, "Numbering=Registered System");
   EXPECT_FALSE(model.numberingIndex.has_value());
+  EXPECT_FALSE(model.numberingProblem().has_value());
   model.Save(dir());
   EXPECT_EQ(SectionOf(dir(), kOutputSection)[2], "Numbering=");
+
+  // Trailing blanks are ignored, as the book ignores them; a name of no
+  // system is told, and the list shows (and saves) the system the book uses.
+  const auto& names = OutputSelectionModel::NumberingNames();
+  LoadWithLine(2, "Numbering=Henry, Modified  ");
+  EXPECT_EQ(model.numberingIndex, 0u);
+  EXPECT_FALSE(model.numberingProblem().has_value());
+  LoadWithLine(2, "Numbering=Foo");
+  EXPECT_EQ(model.numberingProblem(),
+            "The setting \"Numbering=Foo\" names no numbering system; the book uses Modified "
+            "Registered System.");
+  ASSERT_TRUE(model.numberingIndex.has_value());
+  EXPECT_EQ(names[*model.numberingIndex], "Modified Registered System");
+  model.Save(dir());
+  EXPECT_EQ(SectionOf(dir(), kOutputSection)[2], "Numbering=Modified Registered System");
 }
 
 TEST_F(OutputSelectionModelTest, EnablingRulesAtLoadAndOnClicks) {

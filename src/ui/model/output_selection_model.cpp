@@ -110,8 +110,12 @@ void OutputSelectionModel::Load(const fs::path& dir) {
     if (number >= 3 && number <= 6) notes_ = static_cast<NotesOption>(number);
   }
   if (has(kNumbering)) {
+    // Trailing blanks are ignored, as the book ignores them. A name of no
+    // system is told, and the list shows the system that the book uses.
     const auto& names = NumberingNames();
-    const auto found = std::find(names.begin(), names.end(), values[kNumbering]);
+    auto found = std::find(names.begin(), names.end(), TrimRight(values[kNumbering]));
+    numberingProblem_ = NumberingWarning(values[kNumbering]);
+    if (numberingProblem_) found = std::find(names.begin(), names.end(), kFallbackNumberingName);
     if (found != names.end()) numberingIndex = static_cast<size_t>(found - names.begin());
   }
   check(kChildCondensed, childCondensed);

@@ -86,6 +86,9 @@ class OutputSelectionModel {
   std::string reportFileName = "Printout.Rpt";
   std::optional<std::size_t> portIndex = 0;   // into PortNames(); none = no selection
   std::optional<std::size_t> numberingIndex;  // into NumberingNames()
+  // What to tell the user when "Numbering=" named no system (the list then
+  // shows the system that the book uses instead).
+  const std::optional<std::string>& numberingProblem() const { return numberingProblem_; }
   int childCondensed = 0;
   int childIndented = 0;
   int numberOfGenerations() const { return numberOfGenerations_; }
@@ -124,6 +127,7 @@ class OutputSelectionModel {
   LocationOption location_ = LocationOption::kFile;
   NotesOption notes_ = NotesOption::kNone;
   TagSettingOption tagSetting_ = TagSettingOption::kLeaveAll;
+  std::optional<std::string> numberingProblem_;
   int numberOfGenerations_ = 0;
   std::vector<std::string> tagEntries_;
   std::optional<std::size_t> selectedTag_;

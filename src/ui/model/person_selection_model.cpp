@@ -10,14 +10,12 @@
 #include "settings/privacy_options.h"
 #include "settings/settings.h"
 #include "ui/model/section_values.h"
-#include "ui/model/set_paths_model.h"
 
 namespace kindrex::ui {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kDataKey = "DataFileLocation=";
 constexpr long kRinLimit = 65536;
 
 // Cuts the first word off `rest`: the text before the first blank, trimmed
@@ -86,26 +84,16 @@ bool PersonSelectionModel::Load(const fs::path& dir) {
     includeIntroductory = CheckValue(ValueAfterEquals(*line));
   }
 
-  // The data set in use: the first marked "DataFileLocation=" line.
-  bool marked = false;
-  while (std::optional<std::string> line = reader.NextLine()) {
-    if (line->rfind(kDataKey, 0) != 0) continue;
-    const DataFileLocation location =
-        ParseDataFileLocation(std::string_view(*line).substr(kDataKey.size()));
-    if (location.marked) {
-      dataFolder_ = location.folder;
-      marked = true;
-      break;
-    }
-  }
+  // The data set in use, read as the book reads it.
+  const std::string settingsText = LoadSettingsText(dir);
+  const std::optional<std::string> marked = MarkedDataFolder(settingsText);
   if (!marked) return false;
-
-  fs::path folder = dataFolder_;
-  if (folder.is_relative()) folder = dir / folder;
+  dataFolder_ = *marked;
+  const fs::path folder = *SelectedDataFolder(dir, settingsText);
   if (!FindFileNoCase(folder, kIndividualFile)) return false;
   database_.Open(folder, /*includeNotes=*/false);
   xrefs_ = ReadXrefs(folder);
-  const PrivacyOptions options = PrivacyOptions::Read(Settings(LoadSettingsText(dir)));
+  const PrivacyOptions options = PrivacyOptions::Read(Settings(settingsText));
   livingRule_ = std::make_unique<LivingRule>(database_, YearOf(CurrentTime()), options.thresholds);
   privacy_ = std::make_unique<PersonPrivacy>(*livingRule_, PrivateList::Load(folder));
   return true;

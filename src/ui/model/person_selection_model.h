@@ -55,8 +55,9 @@ class PersonSelectionModel {
   static std::vector<std::string> NoDataFilesLines(std::string_view dataFolder);
   static constexpr std::string_view kNoDataFilesTitle = "NO DATA FILES.";
 
-  // Reads [PersonSelection] and finds the first marked "DataFileLocation="
-  // line after it. Returns true when the folder's Indiv2.Dat (any case)
+  // Reads [PersonSelection] and finds the data folder in use as the book
+  // finds it (MarkedDataFolder: the first marked "DataFileLocation=" line,
+  // read from its right end). Returns true when the folder's Indiv2.Dat (any case)
   // exists; the database is then open and recordNumberText() holds the saved
   // record number. Returns false (nothing open) when no line is marked or
   // the folder has no Indiv2.Dat. Throws KindrexError when the settings file

@@ -61,10 +61,9 @@ void PrivacyModel::Save(const fs::path& dir) const {
 }
 
 std::optional<fs::path> PrivacyModel::PrivateListPath(const fs::path& dir) {
-  const std::optional<std::string> folder = MarkedDataFolder(LoadSettingsText(dir));
-  if (!folder) return std::nullopt;
-  const fs::path data = dir / *folder;
-  return FindFileNoCase(data, kPrivateListFile).value_or(data / std::string(kPrivateListFile));
+  const std::optional<fs::path> data = SelectedDataFolder(dir, LoadSettingsText(dir));
+  if (!data) return std::nullopt;
+  return FindFileNoCase(*data, kPrivateListFile).value_or(*data / std::string(kPrivateListFile));
 }
 
 }  // namespace kindrex::ui

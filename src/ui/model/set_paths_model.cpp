@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kDataKey = "DataFileLocation=";
-constexpr std::string_view kOutputKey = "OutPutFileLocation=";
-
 // Folders of the system that hold no files of users.
 constexpr std::string_view kSkippedFolders[] = {"/proc", "/sys", "/dev"};
 
@@ -79,25 +76,7 @@ Listing ListFolder(const std::string& folder, dev_t device) {
   return listing;
 }
 
-std::string LocationLine(std::string_view folder, bool marked, long count) {
-  return std::string(kDataKey) + std::string(folder) + (marked ? "*," : ",") +
-         std::to_string(count);
-}
-
 }  // namespace
-
-DataFileLocation ParseDataFileLocation(std::string_view value) {
-  DataFileLocation location;
-  const size_t comma = value.rfind(',');
-  std::string_view folder = value.substr(0, comma);
-  if (comma != std::string_view::npos) location.count = std::string(value.substr(comma + 1));
-  if (!folder.empty() && folder.back() == '*') {
-    location.marked = true;
-    folder.remove_suffix(1);
-  }
-  location.folder = std::string(folder);
-  return location;
-}
 
 std::string MakeListEntry(std::string_view folder, std::string_view count) {
   const size_t countColumns = Columns(count);
@@ -214,9 +193,7 @@ FoundDataFolder CheckDataFolder(const fs::path& dir, std::string_view folder) {
                        " missing. A family database is the four files " + std::string(kFourFiles) +
                        ".");
   }
-  const fs::path individuals = *FindFileNoCase(path, kIndividualFile);
-  const auto size = fs::file_size(individuals, ec);
-  const long count = ec ? 0 : static_cast<long>(size / kIndividualLength) - 1;
+  const long count = IndividualCountOf(path);
   if (count <= 0) throw KindrexError(shown + " holds a family database without persons.");
   return {shown, count};
 }
@@ -241,19 +218,21 @@ void SetPathsModel::Load(const fs::path& dir) {
       entries_.push_back(std::string(kListEntryWidth, ' '));
       continue;
     }
-    const DataFileLocation location = ParseDataFileLocation(value);
+    DataFileLocation location = DataFileLocation::Parse(value);
     if (location.marked && !marked) marked = entries_.size();
-    folders_.push_back({location.folder, NumberAtStart(location.count)});
-    entries_.push_back(MakeListEntry(location.folder, location.count));
+    location.marked = false;
+    entries_.push_back(MakeListEntry(
+        location.folder, location.individuals ? std::to_string(*location.individuals) : ""));
+    folders_.push_back(std::move(location));
   }
   if (!entries_.empty()) selected_ = marked.value_or(0);
 }
 
 size_t SetPathsModel::AddFolder(const FoundDataFolder& folder) {
   for (size_t i = 0; i < folders_.size(); ++i) {
-    if (folders_[i].path == folder.folder) return i;
+    if (folders_[i].folder == folder.folder) return i;
   }
-  folders_.push_back({folder.folder, folder.individuals});
+  folders_.push_back({folder.folder, false, folder.individuals});
   entries_.push_back(MakeListEntry(folder.folder, std::to_string(folder.individuals)));
   return folders_.size() - 1;
 }
@@ -266,10 +245,12 @@ size_t SetPathsModel::Search(const fs::path& root, const SearchProgress& progres
 }
 
 void SetPathsModel::Save(const fs::path& dir) const {
-  std::vector<std::string> lines = {std::string(kOutputKey) + outputFolder};
+  std::vector<std::string> lines = {std::string(kOutputFileLocationKey) + outputFolder};
   for (size_t i = 0; i < folders_.size(); ++i) {
-    if (folders_[i].path.empty()) continue;
-    lines.push_back(LocationLine(folders_[i].path, selected_ == i, folders_[i].count));
+    if (folders_[i].folder.empty()) continue;
+    DataFileLocation location = folders_[i];
+    location.marked = selected_ == i;
+    lines.push_back(location.Line());
   }
   RewriteSection(dir, kSetPathsSection, lines, std::nullopt);
 }

@@ -11,21 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/data_folder.h"
+
 namespace kindrex::ui {
 
 // A list entry is 52 columns: the folder from column 1 and the number of
 // individuals right-aligned to column 48.
 inline constexpr std::size_t kListEntryWidth = 52;
 inline constexpr std::size_t kCountLastColumn = 48;
-
-// A "DataFileLocation=" value: the folder, the selection mark "*" that
-// follows it, and the count after the last ",".
-struct DataFileLocation {
-  std::string folder;
-  bool marked = false;
-  std::string count;
-};
-DataFileLocation ParseDataFileLocation(std::string_view value);
 
 // The list entry of a folder and its count: the folder from column 1 (its
 // middle shortened, as ShortenPath does, when it would reach the count's
@@ -100,11 +93,8 @@ class SetPathsModel {
   void Select(std::size_t index);
 
  private:
-  struct Folder {
-    std::string path;  // empty for a line without a folder
-    long count = 0;
-  };
-  std::vector<Folder> folders_;
+  // One per list entry, unmarked; the folder is empty for a line without one.
+  std::vector<DataFileLocation> folders_;
   std::vector<std::string> entries_;
   std::optional<std::size_t> selected_;
 };

@@ -138,11 +138,23 @@ std::vector<std::string> GetEverySetting(std::string_view settingsText, std::str
   return values;
 }
 
+namespace {
+
+bool NamesAFile(std::string_view key) {
+  return key == "Location=" || key == "OutPutFileLocation=" || key == "DataFileLocation=";
+}
+
+}  // namespace
+
 const Settings::Value& Settings::Lookup(std::string_view key) const {
   auto found = values_.find(key);
   if (found == values_.end()) {
     Value value;
     value.value = GetSetting(text_, key);
+    // Values are texts for the book: a control byte typed into one (an
+    // escape in a page header) must never reach a printer as a command.
+    // The names of files and folders stay as the user wrote them.
+    if (!NamesAFile(key)) value.value = WithoutControlBytes(value.value);
     value.number = NumberAtStart(value.value);
     found = values_.emplace(std::string(key), std::move(value)).first;
   }

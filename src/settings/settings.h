@@ -66,7 +66,8 @@ enum class OutOfRange {
 };
 
 // The loaded settings of one run. The text never changes while a run reads
-// it, so each key's value is searched once and then remembered.
+// it, so each key's value is searched once and then remembered. Values come
+// without control bytes (tab excepted), but for the names of files and folders.
 class Settings {
  public:
   Settings() = default;

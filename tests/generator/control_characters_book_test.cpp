@@ -1,8 +1,7 @@
 // Whole books from data that holds control characters: names, places,
 // titles, ID numbers, notes, the person's own notes file, the abbreviation
-// lists and the introductory text. No escape, form feed, NUL or DEL of the
-// data reaches the text, PDF or web book; the printer codes of the text book
-// are all there.
+// lists, the introductory text and the texts of the settings. No escape, form feed, NUL or DEL of
+// the data reaches the text, PDF or web book; the printer codes of the text book are all there.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -47,6 +46,21 @@ const Text kOwnNotes{std::string("Own\x0C notes\x00 here\x1B", 17), "Own notes h
 const Text kIntroduction{"Read \x1B[5mthis\x0C line.", "Read [5mthis line."};
 const Text kChild{"A\x7Fnn", "Ann"};
 const Text kMarriagePlace{"Sa\x0Clem", "Salem"};
+// Texts of the settings: the book's title, the page header and footer, the
+// index pages' header.
+const Text kBookTitle{
+    "The \x1B"
+    "EFamily",
+    "The EFamily"};
+const Text kHeader{"1,Our\x0C Family", "1,Our Family"};
+const Text kFooter{
+    "1,Foot\x1B"
+    "Enote",
+    "1,FootEnote"};
+const Text kIndexHeader{
+    "Ind\x7F"
+    "ex",
+    "Index"};
 
 // The family: John (1), with the texts above, married Mary (2) at Salem; their
 // daughter Ann (3).
@@ -79,7 +93,10 @@ void WriteFolder(const fs::path& dir, bool dirty) {
   WriteBytes(dir / "ModReg.Txt", ReadBytes(dir / "ModReg.Txt") + kIntroduction.Of(dirty) + "\r\n");
   for (const auto& [key, value] :
        std::vector<std::pair<std::string, std::string>>{{"RecordNumber=", "1"},
-                                                        {"Title=", "The Family"},
+                                                        {"Title=", kBookTitle.Of(dirty)},
+                                                        {"Header=", kHeader.Of(dirty)},
+                                                        {"Footer=", kFooter.Of(dirty)},
+                                                        {"IndexHeader=", kIndexHeader.Of(dirty)},
                                                         {"IncludeIntroductory=", "1"},
                                                         {"Notes=", "4"},
                                                         {"IncludeIDNumberinBook=", "1"},
@@ -121,10 +138,13 @@ TEST(ControlCharactersBookTest, BooksShowTheDataWithoutItsControlBytes) {
     // The text book: every piece of the data, and the printer's codes (bold
     // around the surname, Epson's "ESC E" and "ESC F").
     for (const Text* text : {&kGiven, &kShortTitle, &kPlace, &kShortRegion, &kId, &kOwnNotes,
-                             &kIntroduction, &kChild, &kMarriagePlace}) {
+                             &kIntroduction, &kChild, &kMarriagePlace, &kBookTitle}) {
       EXPECT_NE(cleanBook.find(text->clean), std::string::npos) << text->clean;
     }
     EXPECT_NE(cleanBook.find("\033EM\x81ller\033F"), std::string::npos);
+    for (std::string_view text : {"Our Family", "FootEnote", "Index"}) {
+      EXPECT_NE(cleanBook.find(text), std::string::npos) << text;
+    }
   }
   ::unsetenv("SOURCE_DATE_EPOCH");
 }

@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 WERROR ?=
 WERROR_FLAG := $(if $(WERROR),-DKINDREX_WERROR=$(WERROR))
 
-.PHONY: run test deps build build-asan demo bench clean fuzz build-fuzz
+.PHONY: run test deps build build-asan demo bench clean fuzz build-fuzz tidy
 
 # The demo needs the program only: one line per step, the build's own
 # output in build/make-run.log (shown when a step fails).
@@ -46,6 +46,19 @@ build-fuzz: deps
 	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DKINDREX_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ) -j$(JOBS) --target fuzz_database_book fuzz_gedcom_import fuzz_settings_book fuzz_database_lists fuzz_data_folder_line
+
+# clang-tidy (Debian's clang-tidy) over src/ with the checks of .clang-tidy,
+# on the compile commands of the build, which is configured when it has none;
+# any finding fails. The FINAL CUT views (src/ui/*.cpp; their models in
+# src/ui/model/ are checked) are left out: clang 14 cannot compile FINAL CUT's
+# headers with libstdc++ 12 in C++20 (a std::vector of the incomplete
+# FListView::Header), which GCC builds.
+RUN_CLANG_TIDY ?= $(shell command -v run-clang-tidy-14 || command -v run-clang-tidy)
+tidy:
+	@test -n "$(RUN_CLANG_TIDY)" || { echo "run-clang-tidy is missing: apt-get install clang-tidy"; exit 1; }
+	@test -f $(BUILD)/compile_commands.json || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) >/dev/null
+	$(RUN_CLANG_TIDY) -p $(BUILD) -j$(JOBS) -quiet '$(CURDIR)/src/(?!ui/[^/]+\.cpp$$)'
 
 bench: build
 	$(BUILD)/bench/index_bench

@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
   book->footer(
       "Without --output the book goes where File > Print... of the windowed program\n"
       "says (Location= of [OutPutSelection]). Ctrl-C stops it, keeping the pages\n"
-      "written so far in the book's name + .part (a pipe or a device keeps what it\n"
-      "got).");
+      "written so far in NAME.part.EXT for a book NAME.EXT, as Printout.part.Rpt or\n"
+      "Book.part.pdf (a pipe or a device keeps what it got).");
 
   auto* setup = app.add_subcommand("setup", PurposeOf("setup"));
   std::string setupDir = ".";

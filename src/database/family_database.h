@@ -110,7 +110,7 @@ class FamilyDatabase {
   // Whole blocks of a file are kept in a few slots, so that reading nearby
   // records (a family, the shared name words) costs no system call; the
   // memory stays the same whatever the size of the database.
-  static constexpr std::size_t kBlockSize = 32 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{32} * 1024;
   static constexpr std::size_t kCacheSlots = 64;
   struct File {
     int fd = -1;

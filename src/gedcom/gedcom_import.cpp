@@ -744,8 +744,8 @@ std::string ImportSummary::Report() const {
   static const char* const kWhat[] = {
       "dates stored in a simpler form that is still true (\"BET 1820 AND 1825\" as after 1820)",
       "dates that could not be read, left out of the date fields",
-      "facts without a field of their own (other names, family notes, exact dates), kept in the "
-      "persons' notes",
+      ("facts without a field of their own (other names, family notes, exact dates), kept in the "
+       "persons' notes"),
       "facts without a field of their own (other names, family notes, exact dates), left out",
       "names, places or notes in other scripts, written in Latin letters",
       "names, places or notes with letters or signs written in a plainer form",

@@ -71,7 +71,7 @@ class BookRun {
   // Where the book went: the report file (for a symbolic link, the file it
   // leads to), the pipe or device, "standard output", or the printer port's
   // name; after a stop, the file that holds the pages written so far (the
-  // report file's name + ".part", the report file itself left as it was).
+  // report file's PartialBookName(), the report file itself left as it was).
   const std::string& Destination() const { return destination_; }
   // What the book showed of the living (known once the run has begun).
   LivingMode Living() const { return privacy_ ? privacy_->Mode() : LivingMode::kAll; }

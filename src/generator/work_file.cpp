@@ -1,6 +1,7 @@
 // The queue of persons still to be written in a book section.
 #include "generator/work_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,7 +12,8 @@ namespace kindrex {
 namespace {
 void PutPadded(char* out, std::size_t width, const std::string& text) {
   std::memset(out, ' ', width);
-  std::memcpy(out, text.data(), std::min(width, text.size()));
+  // A field of a fixed width, padded with blanks: no terminating zero.
+  std::copy_n(text.data(), std::min(width, text.size()), out);
 }
 }  // namespace
 

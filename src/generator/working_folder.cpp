@@ -78,7 +78,8 @@ bool IsWorkingFolderName(std::string_view name) {
   return name.size() > kWorkingFolderPrefix.size() && name.starts_with(kWorkingFolderPrefix);
 }
 
-WorkingFolder::WorkingFolder(const fs::path& preferred, std::vector<std::string_view> fileNames) {
+WorkingFolder::WorkingFolder(const fs::path& preferred,
+                             const std::vector<std::string_view>& fileNames) {
   const fs::path here = preferred.empty() ? fs::path(".") : preferred;
   RemoveAbandonedFolders(here, fileNames);
   if (MakeLockedFolder(here, path_, lock_)) return;

@@ -21,7 +21,8 @@ class WorkingFolder {
   // are cleared first: their files called `fileNames` are removed, and the
   // folder too when nothing else is in it; a running run's folder is locked
   // and stays. Throws KindrexError when no folder can be made.
-  WorkingFolder(const std::filesystem::path& preferred, std::vector<std::string_view> fileNames);
+  WorkingFolder(const std::filesystem::path& preferred,
+                const std::vector<std::string_view>& fileNames);
   // Removes the folder with everything in it.
   ~WorkingFolder();
   WorkingFolder(const WorkingFolder&) = delete;

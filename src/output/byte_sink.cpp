@@ -222,6 +222,14 @@ void DestinationSink::Discard() {
   if (pending) std::remove(temporary_.c_str());
 }
 
+fs::path PartialBookName(const fs::path& book) {
+  fs::path partial = book;
+  partial.replace_extension();
+  partial += ".part";
+  partial += book.extension();
+  return partial;
+}
+
 std::optional<fs::path> DestinationSink::KeepPartial() {
   if (!IsOpen()) return std::nullopt;
   if (Streamed()) {
@@ -234,8 +242,7 @@ std::optional<fs::path> DestinationSink::KeepPartial() {
     std::remove(temporary_.c_str());
     throw;
   }
-  fs::path partial = target_;
-  partial += ".part";
+  const fs::path partial = PartialBookName(target_);
   // Where the pages cannot take that name, they stay in the temporary.
   if (std::rename(temporary_.c_str(), partial.c_str()) != 0) return temporary_;
   return partial;

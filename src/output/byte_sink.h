@@ -40,6 +40,12 @@ class ByteSink {
 // links count from the folder of the link. Throws KindrexError for a loop.
 std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
+// The name that keeps the pages of a stopped book written to `book`: ".part"
+// goes before the extension, so that the extension stays last and the file
+// opens as the finished book would ("Printout.part.Rpt", "Book.part.pdf",
+// "Book.part.html"); a name without an extension gains ".part".
+std::filesystem::path PartialBookName(const std::filesystem::path& book);
+
 // A file created (or emptied) for writing, such as the held-back pages of a
 // two-sided print in the run's working folder.
 class FileSink : public ByteSink {
@@ -75,7 +81,7 @@ class FileSink : public ByteSink {
 //   temporary of a new, unique name beside the file (beside the link's
 //   target, for a link) that takes the file's place when the book is
 //   finished. Discard() removes it, so that a failed run leaves nothing; a
-//   stopped run keeps its pages as the file's name + ".part". The link itself
+//   stopped run keeps its pages under PartialBookName() of the file. The link itself
 //   stays, and two runs that write to one file each make a whole book;
 // - a named pipe or a character device (/dev/null, a terminal): written
 //   directly, as a stream, with nothing to rename or remove afterwards;

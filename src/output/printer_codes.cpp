@@ -47,7 +47,7 @@ void SetTypeSize(const PrinterCodes& codes, const std::string& size, std::string
 
 PrinterCodes BuildPrinterCodes(const Settings& settings, bool reportFile) {
   PrinterCodes codes;
-  const std::string printer = settings.Get("TypeofPrinter=");
+  const std::string& printer = settings.Get("TypeofPrinter=");
   for (const Family& f : kFamilies) {
     if (printer != f.name) continue;
     codes.PrinterInit = f.init;

@@ -89,10 +89,10 @@ class GeneralDialog : public FormDialog {
 class OptionGroup {
  public:
   OptionGroup(const finalcut::FString& title, finalcut::FWidget* parent,
-              std::vector<std::pair<finalcut::FString, int>> buttons)
+              const std::vector<std::pair<finalcut::FString, int>>& buttons)
       : frame_(title, parent) {
     int row = 1;
-    for (auto& [caption, number] : buttons) {
+    for (const auto& [caption, number] : buttons) {
       auto button = std::make_unique<OptionButton>(caption, &frame_, number);
       button->setGeometry(FPoint{1, row++}, FSize{caption.getLength() + 3, 1});
       pointers_.push_back(button.get());

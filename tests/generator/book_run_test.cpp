@@ -142,7 +142,7 @@ TEST_F(BookRunTest, FirstPageHoldsTitleHeadingNumberAndName) {
   std::set<std::string> files = Files();
   EXPECT_EQ(files.count("Printout.Rpt"), 1u);
   for (const char* working : {"Wtg.Wtg", "EOLRel.Dat", "Temp.Cpy", "Print.Tmp", "BookNdx.BDB",
-                              "Index.Tmp", "Printout.Rpt.part", "KINDREX.TMP"}) {
+                              "Index.Tmp", "Printout.part.Rpt", "KINDREX.TMP"}) {
     EXPECT_EQ(files.count(working), 0u) << working;
   }
 }
@@ -177,18 +177,18 @@ TEST_F(BookRunTest, StopKeepsThePagesWrittenBesideTheFinishedBook) {
   WriteBytes(dir_.path() / "Printout.Rpt", earlier);
   // The pages of an earlier stop are replaced, never written through: a
   // link under that name does not lead the pages into the database.
-  fs::create_symlink(dir_.path() / "family" / "Name2.Dat", dir_.path() / "Printout.Rpt.part");
+  fs::create_symlink(dir_.path() / "family" / "Name2.Dat", dir_.path() / "Printout.part.Rpt");
   const std::string names = ReadBytes(dir_.path() / "family" / "Name2.Dat");
   const std::set<std::string> before = Files();
   BookRun run(dir_.path(), status);
   EXPECT_EQ(run.GenerateBook(), BookRun::Result::kStopped);
   EXPECT_EQ(ReadBytes(dir_.path() / "Printout.Rpt"), earlier);
-  EXPECT_FALSE(fs::is_symlink(dir_.path() / "Printout.Rpt.part"));
-  const std::string book = ReadBytes(dir_.path() / "Printout.Rpt.part");
+  EXPECT_FALSE(fs::is_symlink(dir_.path() / "Printout.part.Rpt"));
+  const std::string book = ReadBytes(dir_.path() / "Printout.part.Rpt");
   EXPECT_EQ(book, TitlePage() + FirstPageTop() + "\r\n" + Spaces(32) + "FIRST GENERATION\r\n");
   EXPECT_EQ(run.OutcomeText(BookRun::Result::kStopped),
             "Stopped: the pages written so far are in " +
-                fs::absolute(dir_.path() / "Printout.Rpt.part").lexically_normal().string());
+                fs::absolute(dir_.path() / "Printout.part.Rpt").lexically_normal().string());
   EXPECT_EQ(ReadBytes(dir_.path() / "family" / "Name2.Dat"), names);
   // No working folder, no temporary stays.
   EXPECT_EQ(Files(), before);
@@ -382,7 +382,7 @@ TEST(DatabaseChangeTest, ARunStopsWhenTheDatabaseChangesUnderIt) {
     EXPECT_LE(status.entries, c.changeAt + static_cast<int>(FamilyDatabase::kChangeCheckInterval));
     EXPECT_EQ(ReadBytes(dir.path() / "Printout.Rpt"), earlier);
     for (const char* left :
-         {"Printout.Rpt.part", "Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "BookNdx.BDB", "Index.Tmp"}) {
+         {"Printout.part.Rpt", "Wtg.Wtg", "EOLRel.Dat", "Print.Tmp", "BookNdx.BDB", "Index.Tmp"}) {
       EXPECT_FALSE(fs::exists(dir.path() / left)) << left;
     }
   }
@@ -427,14 +427,16 @@ TEST_F(BookRunTest, StoppedPdfAndWebBooksAreWholeFiles) {
   struct StopAtOnce : SilentStatus {
     bool StopRequested() override { return true; }
   };
-  for (const char* name : {"book.pdf", "book.html"}) {
+  // The part file keeps the book's extension last, so that it opens as the book would.
+  for (auto [name, partName] :
+       {std::pair{"book.pdf", "book.part.pdf"}, std::pair{"book.html", "book.part.html"}}) {
     SCOPED_TRACE(name);
     StopAtOnce status;
     BookRun run(dir_.path(), status);
     run.UseOptions(BookRunOptions{dir_.path() / name, std::nullopt, ""});
     EXPECT_EQ(run.GenerateBook(), BookRun::Result::kStopped);
     EXPECT_FALSE(fs::exists(dir_.path() / name));
-    const std::string book = ReadBytes(dir_.path() / (std::string(name) + ".part"));
+    const std::string book = ReadBytes(dir_.path() / partName);
     const std::string end = std::string(name) == "book.pdf" ? "%%EOF\n" : "</html>\n";
     ASSERT_GE(book.size(), end.size());
     EXPECT_EQ(book.substr(book.size() - end.size()), end);
@@ -448,7 +450,7 @@ TEST_F(BookRunTest, RefusesFormatsThatTheDestinationCannotTake) {
   Set("Location=", "1,Printout.Rpt,LPT1");
   ExpectRefused("the book is text, not PDF", BookRunOptions{std::nullopt, std::nullopt, "a4"});
   ExpectRefused("paper", BookRunOptions{dir_.path() / "book.pdf", std::nullopt, "no-such-paper"});
-  EXPECT_FALSE(fs::exists(dir_.path() / "book.pdf.part"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "book.part.pdf"));
 }
 
 TEST_F(BookRunTest, RefusesRunsThatCannotBeMadeAndLeavesNothingBehind) {

@@ -11,6 +11,7 @@
 
 #include "database/database_writer.h"
 #include "generator/book_run.h"
+#include "output/byte_sink.h"
 #include "output/pdf_document.h"
 #include "pdf_tools.h"
 #include "settings/setup.h"
@@ -169,7 +170,7 @@ TEST(PdfBookTest, AStoppedRunLeavesAValidPdfOfTheEntriesWritten) {
   StoppingStatus status(3);  // Stop before the third entry
   std::filesystem::path pdf = WritePdfBook(dir, SmallFamily(), {{"Notes=", "5"}}, &status);
   // A stopped book may be kept beside the name it would have had.
-  if (!std::filesystem::exists(pdf)) pdf += ".part";
+  if (!std::filesystem::exists(pdf)) pdf = PartialBookName(pdf);
   const std::string info = RunTool("pdfinfo " + Quoted(pdf));
   EXPECT_EQ(InfoField(info, "Pages"), "1") << info;
   const std::string text = RunTool("pdftotext " + Quoted(pdf) + " -");
@@ -208,7 +209,7 @@ TEST(PdfBookTest, AMissingFaceNamesItsPackageAndLeavesNothingBehind) {
     EXPECT_NE(output.find("apt-get install " + std::string(c.package)), std::string::npos)
         << output;
     EXPECT_NE(output.find("exit 1"), std::string::npos) << output;
-    for (const char* left : {"book.pdf", "book.pdf.part", "BookNdx.BDB", "Wtg.Wtg"}) {
+    for (const char* left : {"book.pdf", "book.part.pdf", "BookNdx.BDB", "Wtg.Wtg"}) {
       EXPECT_FALSE(std::filesystem::exists(dir.path() / left)) << left;
     }
   }

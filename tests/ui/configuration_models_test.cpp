@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "data/embedded.h"
 #include "settings/settings.h"
+#include "settings_fixture.h"
 #include "test_support.h"
 
 namespace kindrex::ui {
@@ -232,7 +233,7 @@ TEST(PageFormatTest, HeaderTextWithCommasAndTypedTextsRoundTrip) {
   SettingsFolder folder;
   folder.Set("Header=", "1,Smith, Jones, and Brown");
   folder.Set("Footer=", "0,Page, as ever");
-  folder.Set("PageSize=", "sixty");
+  folder.Set("PageSize=", "66 lines");
   folder.Set("AdultTypeSize=", "Courier 17cpi");
   folder.Set("ChildTypeSize=", "courier 12cpi");  // not an entry: nothing selected
   folder.Set("Title=", "A=B, C");
@@ -243,7 +244,7 @@ TEST(PageFormatTest, HeaderTextWithCommasAndTypedTextsRoundTrip) {
   EXPECT_EQ(model.header.check, 1);
   EXPECT_EQ(model.header.text, "Smith, Jones, and Brown");
   EXPECT_EQ(model.footer.text, "Page, as ever");
-  EXPECT_EQ(model.pageSize, "sixty");
+  EXPECT_EQ(model.pageSize, "66 lines");
   EXPECT_EQ(model.adultTypeSize, std::optional<std::size_t>(2));
   EXPECT_FALSE(model.childTypeSize.has_value());
   model.Save(folder.path());
@@ -268,6 +269,53 @@ TEST(PageFormatTest, EnablingRulesFollowTheHeaderAndFooterBoxes) {
     model.Load(folder.path());
     EXPECT_EQ(model.HeaderControlsEnabled(), row.headerControls) << row.header;
     EXPECT_EQ(model.FooterTextEnabled(), row.footerText) << row.footer;
+  }
+}
+
+TEST(PageFormatTest, RefusesToSaveValuesTheBookWouldRefuse) {
+  struct Row {
+    std::string left, right, top, bottom, pageSize, footer;
+    std::string refusal;  // a part of the message; empty when the values are saved
+  };
+  const std::vector<Row> rows = {
+      {"5", "5", "5", "5", "60", "0,", ""},
+      {"0", "79", "0", "500", "500", "0,", ""},  // the ends of each range
+      {" 7", "7 columns", "2", "2", "66", "1,Page", ""},
+      {"80", "0", "5", "5", "60", "0,", "LeftMargin= takes a number from 0 to 79"},
+      {"5", "-1", "5", "5", "60", "0,", "RightMargin= takes a number from 0 to 79"},
+      {"40", "40", "5", "5", "60", "0,", "The margins leave no room for text"},
+      {"5", "5", "501", "5", "60", "0,", "TopBlankLines= takes a number from 0 to 500"},
+      {"5", "5", "5", "501", "60", "0,", "BottomBlankLines= takes a number from 0 to 500"},
+      {"5", "5", "5", "5", "0", "0,", "PageSize= takes a number from 1 to 500"},
+      {"5", "5", "5", "5", "501", "0,", "PageSize= takes a number from 1 to 500"},
+      {"5", "5", "5", "5", "sixty", "0,", "PageSize= takes a number from 1 to 500"},
+      {"5", "5", "5", "5", "6", "0,", "no room for the text of a page"},
+      {"5", "5", "2", "5", "10", "1,Page", "BottomBlankLines= and Footer="},
+  };
+  for (const Row& row : rows) {
+    SettingsFolder folder;
+    const std::string before = folder.Text();
+    PageFormatModel model;
+    model.Load(folder.path());
+    model.leftMargin = row.left;
+    model.rightMargin = row.right;
+    model.topBlankLines = row.top;
+    model.bottomBlankLines = row.bottom;
+    model.pageSize = row.pageSize;
+    model.footer = SplitCheckAndText(row.footer);
+    const std::string label = row.left + "/" + row.right + "/" + row.top + "/" + row.bottom + "/" +
+                              row.pageSize + "/" + row.footer;
+    const std::optional<std::string> problem = model.Problem();
+    if (row.refusal.empty()) {
+      EXPECT_FALSE(problem.has_value()) << label << ": " << *problem;
+      model.Save(folder.path());
+      EXPECT_EQ(testing::SectionOf(folder.path(), "[PageFormat]"), model.Lines()) << label;
+      continue;
+    }
+    ASSERT_TRUE(problem.has_value()) << label;
+    EXPECT_NE(problem->find(row.refusal), std::string::npos) << label << ": " << *problem;
+    EXPECT_THROW(model.Save(folder.path()), KindrexError) << label;
+    EXPECT_EQ(folder.Text(), before) << label;
   }
 }
 

@@ -15,64 +15,10 @@
 # person and set paths dialogs is saved there.
 set -euo pipefail
 
-kindrex=$(realpath "$1")
-screens=${2:-}
-command -v tmux >/dev/null || { echo "tmux is not installed; skipping"; exit 77; }
 command -v perl >/dev/null || { echo "perl is not installed; skipping"; exit 77; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/kindrex-book-XXXXXX")
-socket="kindrex-book-$$"
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_session.sh" book "$@"
 drain=""
-tmux_() { tmux -L "$socket" "$@"; }
-cleanup() {
-  [ -z "$drain" ] || kill "$drain" 2>/dev/null || true
-  tmux_ kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tmux_ capture-pane -p -t kx; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  screen >&2 2>/dev/null || true
-  exit 1
-}
-
-# Starts kindrex in folder `$1` in a 100x30 terminal, cleared; the pane stays
-# after the program ends and shows its exit status. A later start reuses the
-# session: ending the only session ends the tmux server, and the next client
-# that reaches it while it ends fails ("server exited unexpectedly").
-start() {
-  local command="clear; env TERM=xterm-256color LANG=C.UTF-8 '$kindrex'; echo EXIT=\$?; sleep 600"
-  if tmux_ has-session -t kx 2>/dev/null; then
-    tmux_ respawn-pane -k -t kx -c "$1" "$command"
-  else
-    tmux_ new-session -d -s kx -x 100 -y 30 -c "$1" "$command"
-  fi
-}
-
-# Sends keys; callers then wait for what the keys change on the screen.
-send() { tmux_ send-keys -t kx "$@"; }
-
-# Waits until the screen shows `text` (with -n: until it no longer does);
-# an optional second argument is the timeout in seconds (default 20).
-wait_for() {
-  local negate=0
-  if [ "$1" = -n ]; then negate=1; shift; fi
-  local text=$1 deadline=$((SECONDS + ${2:-20}))
-  while [ $SECONDS -lt $deadline ]; do
-    if screen | grep -qF -- "$text"; then
-      [ $negate -eq 0 ] && return 0
-    else
-      [ $negate -eq 1 ] && return 0
-    fi
-    sleep 0.05
-  done
-  if [ $negate -eq 0 ]; then fail "the screen never showed: $text"; fi
-  fail "the screen kept showing: $text"
-}
+on_cleanup() { [ -z "$drain" ] || kill "$drain" 2>/dev/null || true; }
 
 # Waits until a file matching the pattern `$1` exists.
 wait_for_file() {
@@ -108,20 +54,6 @@ enter_in_record_number() {
 
 # The line of KINDREX.INI in folder `$1` that begins with `$2`.
 setting() { tr -d '\r' <"$1/KINDREX.INI" | grep -m1 "^$2" || true; }
-
-# Saves the screen as `$1`.txt; `$2` is the folder shown as /home/user/book
-# (default: the demo's).
-save() {
-  [ -n "$screens" ] || return 0
-  mkdir -p "$screens"
-  # Trailing blanks off; the temporary folder under a stable name, padded so
-  # that the columns after it stay where they were.
-  screen | WORK="${2:-$work/demo}" perl -CSD -pe '
-    my $stable = "/home/user/book";
-    my $pad = " " x (length($ENV{WORK}) - length($stable));
-    s/\Q$ENV{WORK}\E(\S*)/$stable$1$pad/g;
-    s/\s+$/\n/;' >"$screens/$1.txt"
-}
 
 # Each run keeps its working files in a folder of its own, kindrex-run-XXXXXX.
 working_files=(Wtg.Wtg Print.Tmp Index.Tmp Temp.Cpy BookNdx.BDB EOLRel.Dat 'kindrex-run-*')

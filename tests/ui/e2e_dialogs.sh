@@ -13,43 +13,9 @@
 # With SCREENS_DIR, the text of the screens is saved there.
 set -euo pipefail
 
-kindrex=$(realpath "$1")
-screens=${2:-}
-command -v tmux >/dev/null || { echo "tmux is not installed; skipping"; exit 77; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/kindrex-dialogs-XXXXXX")
-socket="kindrex-dialogs-$$"
-tmux_() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tmux_ capture-pane -p -t kx; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  screen >&2 2>/dev/null || true
-  exit 1
-}
-
-# Starts kindrex in folder `$1` in a terminal of `$2` (default 80x24); the
-# pane stays after the program ends and shows its exit status. A later start
-# reuses the session, so that the tmux server never ends under the test.
-start() {
-  local size=${2:-80x24}
-  local command="clear; env TERM=xterm-256color LANG=${KX_LANG:-C.UTF-8} HOME='$work' '$kindrex'; echo EXIT=\$?; sleep 600"
-  if tmux_ has-session -t kx 2>/dev/null; then
-    tmux_ resize-window -t kx -x "${size%x*}" -y "${size#*x}"
-    tmux_ respawn-pane -k -t kx -c "$1" "$command"
-  else
-    tmux_ new-session -d -s kx -x "${size%x*}" -y "${size#*x}" -c "$1" "$command"
-  fi
-}
-
-send() { tmux_ send-keys -t kx "$@"; }
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_session.sh" dialogs "$@"
+KX_SIZE=80x24
+KX_ENV="HOME='$work'"
 
 # FINAL CUT gives every key of one read to the control that had the focus
 # when the read began; so a key that moves the focus is sent alone, and the
@@ -69,23 +35,6 @@ focus() {
   done
 }
 
-# Waits until the screen shows `text` (with -n: until it no longer does).
-wait_for() {
-  local negate=0
-  if [ "$1" = -n ]; then negate=1; shift; fi
-  local text=$1 deadline=$((SECONDS + 20))
-  while [ $SECONDS -lt $deadline ]; do
-    if screen | grep -qF -- "$text"; then
-      [ $negate -eq 0 ] && return 0
-    else
-      [ $negate -eq 1 ] && return 0
-    fi
-    sleep 0.05
-  done
-  if [ $negate -eq 0 ]; then fail "the screen never showed: $text"; fi
-  fail "the screen kept showing: $text"
-}
-
 # Waits until `text` stands on the screen exactly `count` times.
 wait_for_count() {
   local text=$1 count=$2 deadline=$((SECONDS + 20))
@@ -94,16 +43,6 @@ wait_for_count() {
     sleep 0.05
   done
   fail "the screen did not show $count times: $text"
-}
-
-# Waits until KINDREX.INI in `$1` holds the line `$2`.
-wait_for_setting() {
-  local deadline=$((SECONDS + 20))
-  while [ $SECONDS -lt $deadline ]; do
-    tr -d '\r' <"$1/KINDREX.INI" | grep -qxF -- "$2" && return 0
-    sleep 0.05
-  done
-  fail "KINDREX.INI never held the line: $2 (it holds: $(tr -d '\r' <"$1/KINDREX.INI" | grep "^${2%%=*}="))"
 }
 
 # Fails unless the last line of the screen is the bottom border of the main
@@ -124,17 +63,8 @@ centred() {
     fail "\"$1\" stands in column $column, not in the middle ($expected) of $2 columns"
 }
 
-save() {
-  [ -n "$screens" ] || return 0
-  mkdir -p "$screens"
-  # Trailing blanks off; the test's folder under a stable name, padded so
-  # that the columns after it stay where they were.
-  screen | WORK="$work" perl -CSD -pe '
-    my $stable = "/home/user";
-    my $pad = " " x (length($ENV{WORK}) - length($stable));
-    s/\Q$ENV{WORK}\E(\S*)/$stable$1$pad/g;
-    s/\s+$/\n/;' >"$screens/$1.txt"
-}
+# Saves the screen as `$1`.txt, the test's folder shown as /home/user.
+save_screen() { save "$1" "$work" /home/user; }
 
 demo="$work/demo"
 "$kindrex" demo "$demo" >/dev/null
@@ -166,10 +96,10 @@ centred "OPTIONS - Configuration General" 80
 send Escape
 wait_for -n "OPTIONS - Configuration General"
 bottom_border_shown "└"
-save main_window
+save_screen main_window
 tmux_ resize-window -t kx -x 60 -y 20
 wait_for "The terminal is 60x20: make it at least 80x24 to see"
-save main_window_small
+save_screen main_window_small
 tmux_ resize-window -t kx -x 80 -y 24
 wait_for -n "The terminal is"
 
@@ -252,7 +182,7 @@ focus M-e M-e
 send Space
 wait_for "[×] End of Line Individuals"
 wait_for "( ) External"
-save output_selection_keys
+save_screen output_selection_keys
 
 # Select RIN (Enter) saves what the keys chose.
 send Enter
@@ -357,7 +287,7 @@ wait_for "$work/empty"
 send M-a
 wait_for "NO FAMILY DATABASE"
 wait_for "$work/empty/ holds no family database"
-save set_paths_no_database
+save_screen set_paths_no_database
 send Enter
 wait_for -n "NO FAMILY DATABASE"
 send BSpace BSpace BSpace BSpace BSpace
@@ -392,7 +322,7 @@ wait_for -n "One new family database"
 send M-Down
 wait_for "$work/third/family/"
 wait_for_count "family/" 4
-save set_paths_after_search
+save_screen set_paths_after_search
 send Escape
 wait_for_count "family/" 1
 wait_for "$work/other/family/"
@@ -404,7 +334,7 @@ send -l "/"
 send M-s
 wait_for "Family databases under /"
 wait_for "Folders searched:"
-save set_paths_search
+save_screen set_paths_search
 send Escape
 wait_for -n "Family databases under /"
 wait_for "$work/other/family/"
@@ -441,7 +371,7 @@ send Enter
 wait_for "Person Selection"
 send 1
 wait_for "Featherstonehaugh"
-save person_selection_long_name
+save_screen person_selection_long_name
 send M-g
 wait_for "Book Generation Status"
 wait_for "Done"
@@ -461,7 +391,7 @@ wait_for "Makes a PDF book"
 send BSpace BSpace BSpace
 send -l "html"
 wait_for "Makes a web page (HTML)"
-save output_selection_format_line
+save_screen output_selection_format_line
 send Escape
 wait_for -n "KINDREX OutPut Selection"
 send M-f
@@ -477,7 +407,7 @@ wait_for "Starting person:  Anne Zoe Featherstonehaugh, RIN 1"
 wait_for "To make it: File > Print..."
 bottom_border_shown "\`"
 if screen | grep -q "lqqq"; then fail "the borders are drawn with letters"; fi
-save main_window_ascii
+save_screen main_window_ascii
 send M-f
 wait_for "DOS Shell"
 send x

@@ -40,13 +40,13 @@ TEST(SplitOutcomeTest, SentenceAboveTheDestinationWhoseEndAlwaysShows) {
   const std::vector<Case> cases = {
       {"The book is in /home/ann/Printout.Rpt", "/home/ann/Printout.Rpt", 52, "The book is in",
        "/home/ann/Printout.Rpt"},
-      {"Stopped: the pages written so far are in /b/Printout.Rpt.part", "/b/Printout.Rpt.part", 12,
-       "Stopped: the pages written so far are in", "…ut.Rpt.part"},
+      {"Stopped: the pages written so far are in /b/Printout.part.Rpt", "/b/Printout.part.Rpt", 12,
+       "Stopped: the pages written so far are in", "…ut.part.Rpt"},
       {"Stopped: the pages written so far are in /home/ann/B\xc3\xbc"
-       "cher/book.pdf.part",
+       "cher/book.part.pdf",
        "/home/ann/B\xc3\xbc"
-       "cher/book.pdf.part",
-       20, "Stopped: the pages written so far are in", "…/book.pdf.part"},
+       "cher/book.part.pdf",
+       20, "Stopped: the pages written so far are in", "…/book.part.pdf"},
       {"The book is in printer port LPT1 (/dev/lp0)", "printer port LPT1 (/dev/lp0)", 52,
        "The book is in", "printer port LPT1 (/dev/lp0)"},
       {"Living persons shown by name only; the book is in /b/book.pdf", "/b/book.pdf", 52,
@@ -204,7 +204,7 @@ TEST(BackgroundRunTest, StoppedBookRunLeavesNoWorkingFiles) {
   EXPECT_EQ(run.State(), BackgroundRun::Outcome::kStopped);
   // The pages written so far stay in the part file; no finished book appears.
   std::set<std::string> after = folder.Files();
-  EXPECT_EQ(after.erase("Printout.Rpt.part"), 1u);
+  EXPECT_EQ(after.erase("Printout.part.Rpt"), 1u);
   EXPECT_EQ(after, before);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "common/text.h"
+#include "output/book_writer.h"
 #include "settings/settings.h"
 #include "ui/model/section_values.h"
 
@@ -233,7 +234,12 @@ std::vector<std::string> PageFormatModel::Lines() const {
   };
 }
 
+std::optional<std::string> PageFormatModel::Problem() const {
+  return RefusalOf(Lines(), ValidatePageSettings);
+}
+
 void PageFormatModel::Save(const fs::path& dir) const {
+  if (const std::optional<std::string> problem = Problem()) throw KindrexError(*problem);
   SaveSection(dir, kPageFormatSection, Lines(), RewriteStart::kCopyThroughHeader);
 }
 

@@ -113,6 +113,12 @@ class PageFormatModel {
 
   void Load(const std::filesystem::path& dir);
   std::vector<std::string> Lines() const;
+  // Why the book would refuse these values (a margin, a page size or blank
+  // lines outside their range, or a page without room for its text); none
+  // when it takes them.
+  std::optional<std::string> Problem() const;
+  // Rewrites the section; throws KindrexError with Problem() instead of
+  // saving values that the book would refuse.
   void Save(const std::filesystem::path& dir) const;
 
   // Enabling rules: the header text, "Time in Header" and "Date in Header"
@@ -120,7 +126,7 @@ class PageFormatModel {
   bool HeaderControlsEnabled() const { return header.check == kCheckChecked; }
   bool FooterTextEnabled() const { return footer.check == kCheckChecked; }
 
-  // The five number boxes hold text, saved as typed.
+  // The five number boxes hold text, saved as typed when the book takes it.
   std::string leftMargin = "5";
   std::string rightMargin = "5";
   std::string topBlankLines = "5";

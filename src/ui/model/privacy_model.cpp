@@ -1,13 +1,13 @@
 // The Privacy dialog without its widgets.
 #include "ui/model/privacy_model.h"
 
-#include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "database/private_list.h"
-#include "generator/book_run.h"
+#include "settings/data_folder.h"
 #include "settings/privacy_options.h"
 #include "settings/settings.h"
+#include "ui/model/section_values.h"
 
 namespace kindrex::ui {
 namespace fs = std::filesystem;
@@ -45,14 +45,7 @@ std::vector<std::string> PrivacyModel::Lines() const {
 }
 
 std::optional<std::string> PrivacyModel::Problem() const {
-  std::string text;
-  for (const std::string& line : Lines()) text += line + "\r\n";
-  try {
-    PrivacyOptions::Read(Settings(text));
-  } catch (const KindrexError& error) {
-    return std::string(error.what());
-  }
-  return std::nullopt;
+  return RefusalOf(Lines(), [](const Settings& settings) { PrivacyOptions::Read(settings); });
 }
 
 void PrivacyModel::Save(const fs::path& dir) const {

@@ -119,7 +119,7 @@ std::string ShortenPath(std::string_view path, size_t columns) {
   if (!head.empty() && first > 2 && head.size() + kGap.size() + 2 + end.size() <= columns) {
     while (first > 3 &&
            head.size() + kGap.size() + 3 + parts[first - 1].size() + end.size() <= columns) {
-      end = parts[--first] + U"/" + end;
+      end.insert(0, parts[--first] + U"/");
     }
     shortened = head + U"/" + kGap + U"/" + end;
   } else if (kGap.size() + 1 + end.size() <= columns) {

@@ -44,7 +44,7 @@ int BirthOrChristeningYear(const IndividualRecord& person);
 class LivingRule {
  public:
   // `referenceYear`: the year of today or of SOURCE_DATE_EPOCH (see
-  // ReferenceYear in output/clock.h). The database must stay open while the
+  // ReferenceYear in common/clock.h). The database must stay open while the
   // rule is asked.
   LivingRule(const FamilyDatabase& database, int referenceYear, LivingThresholds thresholds = {});
 

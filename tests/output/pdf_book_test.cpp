@@ -9,11 +9,11 @@
 #include <set>
 #include <sstream>
 
+#include "app/setup.h"
 #include "database/database_writer.h"
 #include "generator/book_run.h"
 #include "output/pdf_document.h"
 #include "pdf_tools.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {

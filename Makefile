@@ -48,6 +48,7 @@ build-fuzz: deps
 	cmake --build $(FUZZ) -j$(JOBS) --target fuzz_database_book fuzz_gedcom_import fuzz_settings_book fuzz_database_lists fuzz_data_folder_line
 
 bench: build
+	cmake --build $(BUILD) -j$(JOBS) --target kindrex_benchmarks
 	$(BUILD)/bench/index_bench
 	$(BUILD)/bench/book_bench
 

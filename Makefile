@@ -61,6 +61,7 @@ tidy:
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j$(JOBS) -quiet '$(CURDIR)/src/(?!ui/[^/]+\.cpp$$)'
 
 bench: build
+	cmake --build $(BUILD) -j$(JOBS) --target kindrex_benchmarks
 	$(BUILD)/bench/index_bench
 	$(BUILD)/bench/book_bench
 

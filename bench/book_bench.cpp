@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/setup.h"
 #include "common/files.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 #include "synthetic_tree.h"
 
 using namespace kindrex;

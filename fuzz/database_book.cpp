@@ -4,12 +4,12 @@
 // files one after the other (Notes2.Dat takes the rest).
 #include <array>
 
+#include "app/setup.h"
 #include "common/files.h"
 #include "data/embedded.h"
 #include "database/family_database.h"
 #include "fuzz_support.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 
 namespace {
 using namespace kindrex;

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/setup.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/run_status.h"
 #include "generator/book_run.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 
 namespace kindrex::fuzz {
 

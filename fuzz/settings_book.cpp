@@ -1,11 +1,11 @@
 // Fuzz target: a settings file (the input, as KINDREX.INI) with a whole book
 // of a small family. Inputs whose report file could lie outside the scratch
 // folder are skipped, so that the fuzzer never writes anywhere else.
+#include "app/setup.h"
 #include "common/files.h"
 #include "database/database_writer.h"
 #include "fuzz_support.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 
 namespace {
 using namespace kindrex;

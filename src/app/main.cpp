@@ -9,16 +9,16 @@
 #include <string>
 
 #include "app/console_status.h"
+#include "app/demo_family.h"
 #include "app/person_commands.h"
+#include "app/setup.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
-#include "database/demo_family.h"
 #include "gedcom/gedcom_import.h"
 #include "generator/book_run.h"
 #include "settings/privacy_options.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 #include "ui/model/help_pages.h"
 #include "ui/windowed_program.h"
 
@@ -55,8 +55,8 @@ int RunBook(const fs::path& dir, bool noBackPages, bool quiet, BookRunOptions op
   }
   if (quiet) return 0;
   // A book on standard output keeps it to itself.
-  (bookOnStandardOutput ? std::cerr : std::cout) << EscapeForTerminal(run.OutcomeText(result))
-                                                 << "\n";
+  (bookOnStandardOutput ? std::cerr : std::cout)
+      << EscapeForTerminal(run.OutcomeText(result)) << "\n";
   return 0;
 }
 
@@ -79,9 +79,8 @@ int RunDemo(const fs::path& dir) {
   if (!fs::exists(gedcom)) WriteFileDurably(dir / "ashworth.ged.new", gedcom, DemoFamilyGedcom());
   const unsigned persons = static_cast<unsigned>(ImportGedcom(gedcom, family).persons);
   const SetupResult result = WriteSetupFiles(dir, family);
-  const bool freshSettings =
-      std::find(result.written.begin(), result.written.end(), std::string(kSettingsFileName)) !=
-      result.written.end();
+  const bool freshSettings = std::find(result.written.begin(), result.written.end(),
+                                       std::string(kSettingsFileName)) != result.written.end();
   if (freshSettings) {
     UpdateSettingsFile(dir, [](std::string text) {
       SetSettingValue(text, "CapitalizeSurname=", "1");
@@ -319,8 +318,8 @@ int main(int argc, char** argv) {
     }
     if (persons->parsed()) return RunPersons(personsDir, personWords);
     if (setup->parsed()) {
-      return RunSetup(setupDir, dataFolder.empty() ? std::nullopt
-                                                   : std::optional<fs::path>(dataFolder));
+      return RunSetup(setupDir,
+                      dataFolder.empty() ? std::nullopt : std::optional<fs::path>(dataFolder));
     }
     if (demo->parsed()) return RunDemo(demoDir);
     if (import->parsed()) return RunImport(gedcomFile, importDir, selectImported, lossy, truncate);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/console_status.h"
+#include "common/clock.h"
 #include "common/cp437.h"
 #include "common/error.h"
 #include "common/files.h"
@@ -13,7 +14,6 @@
 #include "database/person_finder.h"
 #include "database/private_list.h"
 #include "gedcom/gedcom_text.h"
-#include "output/clock.h"
 #include "settings/settings.h"
 #include "ui/model/person_selection_model.h"
 

@@ -22,16 +22,9 @@
 
 #include "database/family_database.h"
 #include "database/records.h"
+#include "settings/privacy_options.h"
 
 namespace kindrex {
-
-struct LivingThresholds {
-  int livingYears = 110;  // the longest life the rule reckons with
-  int parentAgeMin = 13;  // a parent's youngest age at a child's birth
-  int parentAgeMax = 50;  // a parent's oldest age at a child's birth
-  int partnerGap = 20;    // the widest gap between the births of spouses or siblings
-  bool operator==(const LivingThresholds&) const = default;
-};
 
 // The steps of kinship through which a birth year is inferred at most.
 inline constexpr int kLivingInferenceSteps = 3;
@@ -44,7 +37,7 @@ int BirthOrChristeningYear(const IndividualRecord& person);
 class LivingRule {
  public:
   // `referenceYear`: the year of today or of SOURCE_DATE_EPOCH (see
-  // ReferenceYear in output/clock.h). The database must stay open while the
+  // ReferenceYear in common/clock.h). The database must stay open while the
   // rule is asked.
   LivingRule(const FamilyDatabase& database, int referenceYear, LivingThresholds thresholds = {});
 

@@ -3,18 +3,17 @@
 
 #include <unistd.h>
 
+#include "common/clock.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "document/control_free_document.h"
 #include "generator/protected_files.h"
-#include "output/clock.h"
 
 namespace kindrex {
 namespace fs = std::filesystem;
 
 namespace {
-
 
 // The working files of a section.
 constexpr std::string_view kSectionFileNames[] = {kIndexStoreName, kWorkFileName, kPrintTmpName,
@@ -136,7 +135,8 @@ void BookRun::SetUp() {
   index_ = std::make_unique<BookIndex>(status_, [] { return 0; });
   numbering_ = std::make_unique<Numbering>(book_.numbering, book_.startingNumber,
                                            book_.generationSeparatorOn, book_.generationSeparator);
-  entries_ = std::make_unique<EntryWriter>(book_, *words_, database_, *document_, *numbering_, dir_);
+  entries_ =
+      std::make_unique<EntryWriter>(book_, *words_, database_, *document_, *numbering_, dir_);
   entries_->UsePrivacy(privacy_.get());
   entries_->ShowAgeAtDeath(ageAtDeath_);
   walker_ = std::make_unique<GenerationWalker>(book_, *words_, *document_, status_, *entries_);
@@ -239,8 +239,8 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
   document_->StartSection(SectionStart{static_cast<int>(sectionPosition) + 1, rin,
                                        first.givenNames + " " + first.surname, index_.get()});
   if (!book_.title.empty()) {
-    document_->TitlePage(book_.title,
-                         privacy_->Mode() == LivingMode::kAll ? "" : LivingModeText(privacy_->Mode()));
+    document_->TitlePage(
+        book_.title, privacy_->Mode() == LivingMode::kAll ? "" : LivingModeText(privacy_->Mode()));
   }
   if (book_.includeIntroductory) WriteIntroductoryText();
   document_->StartBody();
@@ -272,10 +272,17 @@ BookRun::Result BookRun::WriteSection(std::size_t sectionPosition) {
 void BookRun::WriteIntroductoryText() {
   std::string_view name;
   switch (book_.numbering) {
-    case NumberingSystem::kRegister: name = "ModReg.Txt"; break;
-    case NumberingSystem::kHenryModified: name = "HenNum.Txt"; break;
-    case NumberingSystem::kHenryMormem: name = "MorHen.Txt"; break;
-    default: return;
+    case NumberingSystem::kRegister:
+      name = "ModReg.Txt";
+      break;
+    case NumberingSystem::kHenryModified:
+      name = "HenNum.Txt";
+      break;
+    case NumberingSystem::kHenryMormem:
+      name = "MorHen.Txt";
+      break;
+    default:
+      return;
   }
   // A missing introductory text is simply left out.
   const auto path = FindFileNoCase(dir_, name);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "common/clock.h"
 #include "common/error.h"
-#include "output/clock.h"
 
 namespace kindrex {
 namespace {
@@ -51,8 +51,8 @@ void ValidatePageSettings(const Settings& settings) {
                      std::to_string(settings.Number("PageSize=")) + " lines with " +
                      std::to_string(top) + " top blank lines" +
                      (FooterOn(settings) ? std::string(" and a footer") : std::string()) +
-                     " has its last text line at " + std::to_string(last) +
-                     ". Change " + keys + " in the page format.");
+                     " has its last text line at " + std::to_string(last) + ". Change " + keys +
+                     " in the page format.");
 }
 
 BookWriter::BookWriter(const Settings& settings, const PrinterCodes& codes, RunStatus& status)
@@ -90,8 +90,8 @@ void BookWriter::AppendText(std::string_view prefix, std::string_view text, std:
 }
 
 void BookWriter::PrintBookLine(std::string_view textIn, std::string_view onCode,
-                               std::string_view offCode, bool lineBefore, bool lineAfter,
-                               int width, bool centre, int indent) {
+                               std::string_view offCode, bool lineBefore, bool lineAfter, int width,
+                               bool centre, int indent) {
   const int leftMargin = static_cast<int>(settings_.Number("LeftMargin=")) + indent;
   const int rightLimit = width - static_cast<int>(settings_.Number("RightMargin="));
   std::string_view text = textIn;
@@ -175,8 +175,8 @@ void BookWriter::NewPage(int indexMode) {
   ++physicalPageCount_;
   status_.Show("LABEL4", std::to_string(pageNumber_));
 
-  channel_ = (twoSided_ && backPages_ != nullptr && physicalPageCount_ % 2 == 0) ? backPages_
-                                                                                  : book_;
+  channel_ =
+      (twoSided_ && backPages_ != nullptr && physicalPageCount_ % 2 == 0) ? backPages_ : book_;
   // The top lines belong to the new page, whatever the last page left in the
   // count; counting them on from the old page could end this page again
   // before its header is written.

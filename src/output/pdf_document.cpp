@@ -22,12 +22,12 @@
 #include <optional>
 #include <utility>
 
+#include "common/clock.h"
 #include "common/cp437.h"
 #include "common/error.h"
 #include "common/text.h"
 #include "output/book_index.h"
 #include "output/book_writer.h"
-#include "output/clock.h"
 
 namespace kindrex {
 

@@ -6,7 +6,6 @@
 
 #include "common/error.h"
 #include "common/files.h"
-#include "database/records.h"
 #include "settings/settings.h"
 
 namespace kindrex {
@@ -126,18 +125,6 @@ std::string DataFolderText(const fs::path& folder) {
   std::string text = absolute.lexically_normal().string();
   if (text.empty() || text.back() != '/') text += '/';
   return text;
-}
-
-long IndividualCountOf(const fs::path& folder) {
-  const std::optional<fs::path> indiv = FindFileNoCase(folder, "Indiv2.Dat");
-  if (!indiv) return 0;
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(*indiv, ec);
-  if (ec) {
-    throw KindrexError("Cannot read the size of " + indiv->string() + ": " + ec.message() + ".");
-  }
-  const std::uintmax_t records = size / kIndividualLength;
-  return records > 0 ? static_cast<long>(records - 1) : 0;
 }
 
 std::string WithSelectedDataFolder(std::string_view settingsText, DataFileLocation location) {

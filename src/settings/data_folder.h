@@ -62,11 +62,6 @@ std::optional<std::filesystem::path> SelectedDataFolder(const std::filesystem::p
 // The folder as a data folder line records it: absolute, ending in "/".
 std::string DataFolderText(const std::filesystem::path& folder);
 
-// The number of individuals of the database in `folder`: the records of its
-// Indiv2.Dat (found whatever its case) less the unused first one; 0 when
-// there is no such file.
-long IndividualCountOf(const std::filesystem::path& folder);
-
 // `settingsText` with `location` as the data folder in use: its line, marked,
 // after the other data folder lines of [SetPaths], which stay listed but
 // unmarked (a line of the same folder goes); the "OutPutFileLocation=" line

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "database/living.h"
 #include "settings/settings.h"
 
 namespace kindrex {
@@ -30,6 +29,16 @@ enum class LivingMode {
 std::string_view LivingModeName(LivingMode mode);
 // The mode a word names (any case, blanks around ignored); none for another word.
 std::optional<LivingMode> LivingModeNamed(std::string_view word);
+
+// The thresholds of the rule by which the book, the persons listing and the
+// person selection dialog keep the living private (see LivingRule).
+struct LivingThresholds {
+  int livingYears = 110;  // the longest life the rule reckons with
+  int parentAgeMin = 13;  // a parent's youngest age at a child's birth
+  int parentAgeMax = 50;  // a parent's oldest age at a child's birth
+  int partnerGap = 20;    // the widest gap between the births of spouses or siblings
+  bool operator==(const LivingThresholds&) const = default;
+};
 
 // The ranges the thresholds must lie in.
 inline constexpr long kMaxLivingAgeLimit = 200;

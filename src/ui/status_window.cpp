@@ -4,9 +4,9 @@
 #include <atomic>
 #include <csignal>
 
+#include "common/clock.h"
 #include "common/text.h"
 #include "generator/book_run.h"
-#include "output/clock.h"
 #include "ui/dialogs.h"
 #include "ui/modal_boxes.h"
 

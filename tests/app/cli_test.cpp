@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "app/setup.h"
 #include "common/text.h"
 #include "database/database_writer.h"
-#include "settings/setup.h"
 #include "synthetic_tree.h"
 #include "test_support.h"
 #include "ui/model/help_pages.h"
@@ -39,7 +39,8 @@ Outcome RunShell(const std::string& shellCommand) {
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
   char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.output.append(buffer, n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    outcome.output.append(buffer, n);
   const int status = ::pclose(pipe);
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;

@@ -2,6 +2,7 @@
 // through the database reader, refusals, and a whole book from a GEDCOM file.
 #include <gtest/gtest.h>
 
+#include "app/setup.h"
 #include "common/error.h"
 #include "database/family_database.h"
 #include "database/family_items.h"
@@ -12,7 +13,6 @@
 #include "gedcom/gedcom_text.h"
 #include "generator/book_run.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -362,7 +362,8 @@ TEST_F(ImportTest, AFileCutShortAndNulBytesAreReported) {
   EXPECT_EQ(summary_.Count(ImportChange::kNulRemoved), 3u);
   EXPECT_TRUE(summary_.endsWithoutTrailer);
   const std::string report = summary_.Report();
-  EXPECT_NE(report.find("  3 NUL bytes, removed: line 3, line 4, ...\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("  3 NUL bytes, removed: line 3, line 4, ...\n"), std::string::npos)
+      << report;
   EXPECT_NE(
       report.find("  The file does not end with its TRLR line: it may have been cut short.\n"),
       std::string::npos)

@@ -12,11 +12,11 @@
 #include <set>
 #include <thread>
 
+#include "app/setup.h"
 #include "common/error.h"
 #include "database/database_writer.h"
 #include "database/imported_from.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -132,10 +132,10 @@ class BookFolder {
 class BookRunTest : public ::testing::Test, public BookFolder {};
 
 TEST_F(BookRunTest, FirstPageHoldsTitleHeadingNumberAndName) {
-  const std::string expected = TitlePage() + FirstPageTop() +
-                               "\r\n" + Spaces(32) + "FIRST GENERATION\r\n" +  //
-                               "\r\n" + Spaces(40) + "1\r\n" +                 //
-                               Spaces(15) + "John Henry SMITH, Jr.\r\n" +      //
+  const std::string expected = TitlePage() + FirstPageTop() + "\r\n" + Spaces(32) +
+                               "FIRST GENERATION\r\n" +                    //
+                               "\r\n" + Spaces(40) + "1\r\n" +             //
+                               Spaces(15) + "John Henry SMITH, Jr.\r\n" +  //
                                IndexPageOfJohn();
   EXPECT_EQ(Book(), expected);
   // Only the report file is new: every working file is gone.
@@ -659,8 +659,18 @@ TEST_F(BookRunTest, ReportFileHoldsCodesOnlyWhenAskedTo) {
   EXPECT_EQ(coded.rfind("\x1b@", 0), std::string::npos);  // no PrinterInit at the start
   EXPECT_EQ(coded.substr(coded.size() - 3), "\f\x1b@");   // and once at the very end
   EXPECT_EQ(coded.find("\x1b@"), coded.size() - 2);
-  EXPECT_NE(coded.find("\x1b" "E" + Spaces(37) + "MY BOOK\x1b" "F"), std::string::npos);
-  EXPECT_NE(coded.find("\x1b" "4" + Spaces(10) + "John Henry\x1b" "5"), std::string::npos);
+  EXPECT_NE(coded.find("\x1b"
+                       "E" +
+                       Spaces(37) +
+                       "MY BOOK\x1b"
+                       "F"),
+            std::string::npos);
+  EXPECT_NE(coded.find("\x1b"
+                       "4" +
+                       Spaces(10) +
+                       "John Henry\x1b"
+                       "5"),
+            std::string::npos);
 }
 
 TEST_F(BookRunTest, StartingPageNumberIsTheFirstPagesNumber) {
@@ -702,7 +712,12 @@ class TwoSidedTest : public BookRunTest {
 
   std::string printer_;
   // The start of John's entry in Epson codes (his name in the index differs).
-  const std::string kEntryName = "\x1b" "4" + Spaces(10) + "John Henry\x1b" "5";
+  const std::string kEntryName =
+      "\x1b"
+      "4" +
+      Spaces(10) +
+      "John Henry\x1b"
+      "5";
 };
 
 TEST_F(TwoSidedTest, ReportFileHoldsEveryPageAndAsksNothing) {
@@ -790,10 +805,16 @@ TEST_F(BookRunTest, StatusValuesAndHeaderTimesFollowTheClock) {
   BookRun run(path(), status);
   run.GenerateBook();
   ::unsetenv("SOURCE_DATE_EPOCH");
-  const std::vector<std::string> expected = {
-      "LABEL2=22:13:20", "LABEL4=1",     "LABEL10=1", "LABEL6=FIRST GENERATION",
-      "LABEL8=John Henry SMITH, Jr. -1", "LABEL6=INDEX", "LABEL4=2",
-      "LABEL8=John Henry SMITH, Jr.",    "LABEL12=22:13:20", "COMMAND1=Done"};
+  const std::vector<std::string> expected = {"LABEL2=22:13:20",
+                                             "LABEL4=1",
+                                             "LABEL10=1",
+                                             "LABEL6=FIRST GENERATION",
+                                             "LABEL8=John Henry SMITH, Jr. -1",
+                                             "LABEL6=INDEX",
+                                             "LABEL4=2",
+                                             "LABEL8=John Henry SMITH, Jr.",
+                                             "LABEL12=22:13:20",
+                                             "COMMAND1=Done"};
   EXPECT_EQ(status.shown, expected);
   EXPECT_NE(ReadBytes(path() / "Printout.Rpt").find("Smith Family     11-14-2023     22:13:20"),
             std::string::npos);

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/setup.h"
 #include "database/database_writer.h"
 #include "generator/book_run.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex::testing {

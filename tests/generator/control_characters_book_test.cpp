@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/setup.h"
 #include "database/database_writer.h"
 #include "gedcom/gedcom_import.h"
 #include "generator/book_run.h"
 #include "output/book_format.h"
 #include "pdf_tools.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {

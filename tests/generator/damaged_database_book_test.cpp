@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/setup.h"
 #include "database/database_writer.h"
 #include "generator/book_run.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {

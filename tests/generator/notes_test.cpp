@@ -7,22 +7,22 @@
 #include <utility>
 #include <vector>
 
+#include "app/setup.h"
 #include "database/database_writer.h"
 #include "generator/book_run.h"
-#include "settings/settings.h"
-#include "settings/setup.h"
 #include "generator/compact_book.h"
+#include "settings/settings.h"
 #include "test_support.h"
 
 namespace kindrex {
 namespace {
 namespace fs = std::filesystem;
+using testing::Couple;
+using testing::Person;
 using testing::ReadBytes;
 using testing::Spaces;
 using testing::TempDir;
 using testing::WriteBytes;
-using testing::Couple;
-using testing::Person;
 
 // Five NULs end what a note block holds; byte 1 marks the start of an item.
 const std::string kEnd(5, '\0');

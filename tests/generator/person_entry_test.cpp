@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/setup.h"
 #include "database/database_writer.h"
 #include "generator/book_run.h"
-#include "settings/settings.h"
-#include "settings/setup.h"
 #include "generator/compact_book.h"
+#include "settings/settings.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -378,13 +378,12 @@ TEST(PersonEntryMarriageTest, UnknownSexTellsOneMarriageAndListsChildrenOfBoth) 
   book.db.AddMarriage(Couple(3, 1, {5}));
   // A person who is not a woman takes the wife of the marriage as the
   // spouse; when that is the person itself, the husband is the spouse.
-  EXPECT_EQ(
-      book.Body(),
-      "\r\n1     Pat LEE; married Tom GRAY.  Tom and Pat (LEE) GRAY had the following \r\n"
-      "child:\r\n"
-      "\r\n      2        i Ann GRAY\r\n"
-      "\r\n          Sam and Pat (LEE) HILL had the following child:\r\n"
-      "\r\n      3        i Bea HILL\r\n");
+  EXPECT_EQ(book.Body(),
+            "\r\n1     Pat LEE; married Tom GRAY.  Tom and Pat (LEE) GRAY had the following \r\n"
+            "child:\r\n"
+            "\r\n      2        i Ann GRAY\r\n"
+            "\r\n          Sam and Pat (LEE) HILL had the following child:\r\n"
+            "\r\n      3        i Bea HILL\r\n");
 }
 
 TEST(PersonEntryMarriageTest, CoupleOpeningNamesTheWifeAsFarAsKnown) {

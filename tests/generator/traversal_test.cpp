@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/setup.h"
 #include "database/database_writer.h"
 #include "database/family_database.h"
 #include "generator/book_run.h"
 #include "generator/book_words.h"
 #include "generator/start_list.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -132,7 +132,8 @@ TEST(StartListTest, EndOfLineIndividualsOfTheSelectedPerson) {
          Marry(w, f, m, {s});
          return s;
        },
-       false, {3}},
+       false,
+       {3}},
       {"neither parent has parents: the father alone",
        [](DatabaseWriter& w) {
          const Rin f = w.AddPerson(Person("Fred", "Ash", 'M'));
@@ -141,7 +142,8 @@ TEST(StartListTest, EndOfLineIndividualsOfTheSelectedPerson) {
          Marry(w, f, m, {s});
          return s;
        },
-       true, {1}},
+       true,
+       {1}},
       {"only the mother has parents: her line is followed, the father dropped",
        [](DatabaseWriter& w) {
          const Rin f = w.AddPerson(Person("Fred", "Ash", 'M'));
@@ -153,7 +155,8 @@ TEST(StartListTest, EndOfLineIndividualsOfTheSelectedPerson) {
          Marry(w, mf, mm, {m});
          return s;
        },
-       true, {4}},
+       true,
+       {4}},
       {"both parents have parents: both lines, in the order they are reached",
        [](DatabaseWriter& w) {
          const Rin f = w.AddPerson(Person("Fred", "Ash", 'M'));
@@ -166,7 +169,8 @@ TEST(StartListTest, EndOfLineIndividualsOfTheSelectedPerson) {
          Marry(w, ff, 0, {f});
          return s;
        },
-       true, {5, 4}},
+       true,
+       {5, 4}},
       {"a mother without a husband is taken",
        [](DatabaseWriter& w) {
          const Rin m = w.AddPerson(Person("Mia", "Bo", 'F'));
@@ -174,7 +178,8 @@ TEST(StartListTest, EndOfLineIndividualsOfTheSelectedPerson) {
          Marry(w, 0, m, {s});
          return s;
        },
-       true, {1}},
+       true,
+       {1}},
       {"an ancestor reached along two lines is listed twice",
        [](DatabaseWriter& w) {
          const Rin a = w.AddPerson(Person("Abe", "Ash", 'M'));
@@ -186,20 +191,23 @@ TEST(StartListTest, EndOfLineIndividualsOfTheSelectedPerson) {
          Marry(w, f, m, {s});
          return s;
        },
-       true, {1, 1}},
+       true,
+       {1, 1}},
       {"no recorded parents: the selected person alone",
        [](DatabaseWriter& w) {
          w.AddPerson(Person("Fred", "Ash", 'M'));
          return w.AddPerson(Person("Sam", "Ash", 'M'));
        },
-       true, {2}},
+       true,
+       {2}},
       {"parents' marriage without husband and wife: the selected person alone",
        [](DatabaseWriter& w) {
          const Rin s = w.AddPerson(Person("Sam", "Ash", 'M'));
          Marry(w, 0, 0, {s});
          return s;
        },
-       true, {1}},
+       true,
+       {1}},
       {"a pedigree that loops back ends, and its other line is still climbed",
        [](DatabaseWriter& w) {
          const Rin s = w.AddPerson(Person("Sam", "Ash", 'M'));
@@ -211,7 +219,8 @@ TEST(StartListTest, EndOfLineIndividualsOfTheSelectedPerson) {
          Marry(w, x, 0, {m});
          return s;
        },
-       true, {4}},
+       true,
+       {4}},
       {"a loop above the selected person with no end: the selected person alone",
        [](DatabaseWriter& w) {
          const Rin s = w.AddPerson(Person("Sam", "Ash", 'M'));
@@ -222,7 +231,8 @@ TEST(StartListTest, EndOfLineIndividualsOfTheSelectedPerson) {
          Marry(w, f, 0, {g});  // Gus is recorded as a son of Fred
          return s;
        },
-       true, {1}},
+       true,
+       {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,8 +289,7 @@ TEST(EndOfLineBookTest, EachEndOfLineIndividualHeadsASectionNumberedFromOne) {
   const std::string adamSection =
       PageTop(1) + Heading("FIRST") + Number("1") +
       EntryLine("Adam ASH; married Eve BELL.  Adam and Eve (BELL) ASH had") +
-      Body("the following child:") + Body("") +
-      Body("+     2        i Carl ASH; m Dina DUNN") +
+      Body("the following child:") + Body("") + Body("+     2        i Carl ASH; m Dina DUNN") +
       Heading("SECOND") + Number(" 2") +
       EntryLine("Carl ASH, son of Adam and Eve (BELL) ASH; married Dina DUNN,") +
       Body("daughter of Bert and Cora (FOX) DUNN.  Carl and Dina (DUNN) ASH had") +
@@ -293,8 +302,7 @@ TEST(EndOfLineBookTest, EachEndOfLineIndividualHeadsASectionNumberedFromOne) {
   const std::string bertSection =
       PageTop(3) + Heading("FIRST") + Number("1") +
       EntryLine("Bert DUNN; married Cora FOX.  Bert and Cora (FOX) DUNN had") +
-      Body("the following child:") + Body("") +
-      Body("+     4        i Dina DUNN; m Carl ASH") +
+      Body("the following child:") + Body("") + Body("+     4        i Dina DUNN; m Carl ASH") +
       Heading("SECOND") + Number(" 4") +
       EntryLine("Dina DUNN, daughter of Bert and Cora (FOX) DUNN; married ") +
       Body("Carl ASH, son of Adam and Eve (BELL) ASH.  Carl and Dina (DUNN) ASH") +
@@ -330,15 +338,14 @@ TEST(EndOfLineBookTest, AncestorReachedAlongTwoLinesGetsTwoSections) {
     return PageTop(page) + Heading("FIRST") + Number("1") +
            EntryLine("Abe ASH; married Ada CY.  Abe and Ada (CY) ASH had the") +
            Body("following children:") + Body("") +  //
-           Body("+ 11 Mia ASH; m Fred ASH") +           //
-           Body("+ 12 Fred ASH; m Mia ASH") +           //
+           Body("+ 11 Mia ASH; m Fred ASH") +        //
+           Body("+ 12 Fred ASH; m Mia ASH") +        //
            Heading("SECOND") + Number("11") +
            EntryLine("Mia ASH, daughter of Abe and Ada (CY) ASH; married Fred ASH,") +
            Body("son of Abe and Ada (CY) ASH.  Fred and Mia (ASH) ASH had the") +
            Body("following child:") + Body("") +  //
-           Body("  111 Sam ASH") +                   //
-           Number("12") +
-           EntryLine("Fred ASH, son of Abe and Ada (CY) ASH; married Mia ASH,") +
+           Body("  111 Sam ASH") +                //
+           Number("12") + EntryLine("Fred ASH, son of Abe and Ada (CY) ASH; married Mia ASH,") +
            Body("daughter of Abe and Ada (CY) ASH.  Fred and Mia (ASH) ASH had the") +
            Body("following child:") + Body("") +  //
            Body("  121 Sam ASH") +
@@ -449,13 +456,13 @@ TEST(GenerationQueueTest, ChildOfTwoDescendantsIsListedTwiceAndWrittenOnce) {
       PageTop(1) + Heading("FIRST") + Number("1") +
       EntryLine("Rolf KANE; married Sara LUND.  Rolf and Sara (LUND) KANE") +
       Body("had the following children:") + Body("") +  //
-      Body("+ 11 Ruth KANE; m Olaf MOE") +                 //
-      Body("+ 12 Paul KANE; m Pia VOSS") +                 //
+      Body("+ 11 Ruth KANE; m Olaf MOE") +              //
+      Body("+ 12 Paul KANE; m Pia VOSS") +              //
       Heading("SECOND") + Number("11") +
       EntryLine("Ruth KANE, daughter of Rolf and Sara (LUND) KANE; married ") +
       Body("Olaf MOE.  Olaf and Ruth (KANE) MOE had the following child:") + Body("") +
       Body("+ 111 Greta MOE; m Ivan KANE") +  //
-      Number("12") +                           //
+      Number("12") +                          //
       EntryLine("Paul KANE, son of Rolf and Sara (LUND) KANE; married Pia") +
       Body("VOSS.  Paul and Pia (VOSS) KANE had the following child:") + Body("") +
       Body("+ 121 Ivan KANE; m Greta MOE") +  //
@@ -463,12 +470,12 @@ TEST(GenerationQueueTest, ChildOfTwoDescendantsIsListedTwiceAndWrittenOnce) {
       EntryLine("Greta MOE, daughter of Olaf and Ruth (KANE) MOE; married ") +
       Body("Ivan KANE, son of Paul and Pia (VOSS) KANE.  Ivan and Greta (MOE) KANE") +
       Body("had the following child:") + Body("") +  //
-      Body("+ 111.1 Tom KANE") +                        //
-      Number("121") +                                   //
+      Body("+ 111.1 Tom KANE") +                     //
+      Number("121") +                                //
       EntryLine("Ivan KANE, son of Paul and Pia (VOSS) KANE; married Greta") +
       Body("MOE, daughter of Olaf and Ruth (KANE) MOE.  Ivan and Greta (MOE) KANE") +
       Body("had the following child:") + Body("") +  //
-      Body("+ 121.1 Tom KANE") +                        //
+      Body("+ 121.1 Tom KANE") +                     //
       Heading("FOURTH") + Number("111.1") +
       EntryLine("Tom KANE, son of Ivan and Greta (MOE) KANE.") +
       IndexPage(2, Body("KANE") + IndexByNumber("Ivan", "121") + IndexByNumber("Ivan", "111=H1") +
@@ -476,11 +483,10 @@ TEST(GenerationQueueTest, ChildOfTwoDescendantsIsListedTwiceAndWrittenOnce) {
                        IndexByNumber("Rolf", "1") + IndexByNumber("Ruth", "11") +
                        IndexByNumber("Ruth", "121=W1M") + IndexByNumber("Tom", "111.1") +
                        IndexByNumber("Tom", "121.1") + Body("LUND") +
-                       IndexByNumber("Sara", "1=W1") + Body("MOE") +
-                       IndexByNumber("Greta", "111") + IndexByNumber("Greta", "121=W1") +
-                       IndexByNumber("Olaf", "11=H1") + IndexByNumber("Olaf", "121=W1F") +
-                       Body("VOSS") + IndexByNumber("Pia", "12=W1") +
-                       IndexByNumber("Pia", "111=H1M"));
+                       IndexByNumber("Sara", "1=W1") + Body("MOE") + IndexByNumber("Greta", "111") +
+                       IndexByNumber("Greta", "121=W1") + IndexByNumber("Olaf", "11=H1") +
+                       IndexByNumber("Olaf", "121=W1F") + Body("VOSS") +
+                       IndexByNumber("Pia", "12=W1") + IndexByNumber("Pia", "111=H1M"));
   EXPECT_EQ(folder.Book(), expected);
 }
 
@@ -639,8 +645,7 @@ TEST(EntryEndTest, TitlePeriodEndsTheEntryWhenNoEventIsKnown) {
   w.AddPerson(sam);
   Folder folder(w);
   folder.Set("RecordNumber=", "1");
-  EXPECT_EQ(folder.Book(), PageTop(1) + Heading("FIRST") + Number("1") +
-                               EntryLine("Sam ASH, Jr.") +
+  EXPECT_EQ(folder.Book(), PageTop(1) + Heading("FIRST") + Number("1") + EntryLine("Sam ASH, Jr.") +
                                IndexPage(2, Body("ASH") + IndexByPage("Sam, Jr.", 1)));
 }
 
@@ -661,7 +666,7 @@ TEST(AbbreviationTest, FirstListEntryContainingTheWordGivesItsShortForm) {
       {&places, "Massachusetts", "Mass."},
       {&places, "Mass.", "Mass."},  // a short form matches its own line
       {&places, "Va.", "W. Va."},
-      {&places, "New York", " N.Y."},  // everything after the comma, blank included
+      {&places, "New York", " N.Y."},     // everything after the comma, blank included
       {&places, "virginia", "virginia"},  // case counts
       {&places, "Ohio", "Ohio"},
       {&places, "", ""},

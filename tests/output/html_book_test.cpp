@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/setup.h"
 #include "common/text.h"
 #include "database/database_writer.h"
 #include "generator/book_run.h"
 #include "output/html_check.h"
 #include "output/html_document.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {

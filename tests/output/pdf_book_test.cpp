@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 
+#include "app/setup.h"
 #include "database/database_writer.h"
 #include "generator/book_run.h"
 #include "output/byte_sink.h"
 #include "output/pdf_document.h"
 #include "pdf_tools.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {

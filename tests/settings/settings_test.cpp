@@ -14,11 +14,11 @@
 #include <sstream>
 #include <thread>
 
+#include "app/setup.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "data/embedded.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -148,10 +148,9 @@ TEST(SettingsLineEndsTest, LfCrLfAndMixedFilesReadAlike) {
   const std::string base =
       DefaultSettings() + "DataFileLocation=/data/one/,5\r\nDataFileLocation=/data/two/*,7\r\n";
   const std::vector<std::string> baseLines = SplitLf(base);
-  const std::vector<std::string_view> sections = {kGeneralSection,    kPrintingSection,
-                                                  kPageFormatSection, kOutputSection,
-                                                  kPersonSection,     kPrivacySection,
-                                                  kSetPathsSection};
+  const std::vector<std::string_view> sections = {
+      kGeneralSection, kPrintingSection, kPageFormatSection, kOutputSection,
+      kPersonSection,  kPrivacySection,  kSetPathsSection};
   for (const testing::LineEndVariant& variant :
        testing::LineEndVariants(base, "OutPutFileLocation=")) {
     SCOPED_TRACE(variant.name);

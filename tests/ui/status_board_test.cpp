@@ -10,11 +10,11 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/demo_family.h"
+#include "app/setup.h"
 #include "common/error.h"
-#include "database/demo_family.h"
 #include "generator/book_run.h"
 #include "settings/settings.h"
-#include "settings/setup.h"
 #include "test_support.h"
 
 namespace kindrex::ui {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "common/clock.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
-#include "output/clock.h"
 #include "settings/privacy_options.h"
 #include "settings/settings.h"
 #include "ui/model/section_values.h"

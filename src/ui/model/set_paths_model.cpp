@@ -15,6 +15,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "database/family_database.h"
+#include "database/individual_count.h"
 #include "database/records.h"
 #include "settings/settings.h"
 

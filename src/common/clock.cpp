@@ -1,5 +1,5 @@
 // The one clock of the program.
-#include "output/clock.h"
+#include "common/clock.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The demo family, imported from the GEDCOM file that ships in the program.
-#include "database/demo_family.h"
+#include "app/demo_family.h"
 
 #include "data/embedded.h"
 #include "gedcom/gedcom_import.h"
@@ -9,7 +9,8 @@ namespace kindrex {
 std::string_view DemoFamilyGedcom() { return EmbeddedFile("ashworth.ged"); }
 
 unsigned WriteDemoFamily(const std::filesystem::path& folder) {
-  return static_cast<unsigned>(ImportGedcomText(DemoFamilyGedcom(), "ashworth.ged", folder).persons);
+  return static_cast<unsigned>(
+      ImportGedcomText(DemoFamilyGedcom(), "ashworth.ged", folder).persons);
 }
 
 }  // namespace kindrex

@@ -1,5 +1,5 @@
 // `kindrex setup`: writes the bundled default files into a working folder.
-#include "settings/setup.h"
+#include "app/setup.h"
 
 #include <string_view>
 #include <system_error>
@@ -7,6 +7,8 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "data/embedded.h"
+#include "database/individual_count.h"
+#include "settings/data_folder.h"
 #include "settings/settings.h"
 
 namespace kindrex {

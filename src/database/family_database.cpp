@@ -217,7 +217,8 @@ const char* FamilyDatabase::Block(File& file, std::uint64_t block) const {
   const off_t offset = static_cast<off_t>(block * kBlockSize);
   std::size_t done = 0;
   while (done < kBlockSize) {
-    const ssize_t n = ::pread(file.fd, data + done, kBlockSize - done, offset + static_cast<off_t>(done));
+    const ssize_t n =
+        ::pread(file.fd, data + done, kBlockSize - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return nullptr;
     if (n == 0) break;  // the end of the file

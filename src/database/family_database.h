@@ -117,11 +117,11 @@ class FamilyDatabase {
     std::filesystem::path path;
     FileStamp opened;
     std::size_t recordLength = 0;
-    std::string_view referenceName;  // what a reference to the file is called: "RIN" ...
-    std::uint64_t records = 0;  // records in the file, record 1 included
-    bool pastEndTold = false;   // a reference past the end has been warned of
-    std::vector<char> cache;            // kCacheSlots blocks
-    std::vector<std::int64_t> cached;   // the block held by each slot, -1 none
+    std::string_view referenceName;    // what a reference to the file is called: "RIN" ...
+    std::uint64_t records = 0;         // records in the file, record 1 included
+    bool pastEndTold = false;          // a reference past the end has been warned of
+    std::vector<char> cache;           // kCacheSlots blocks
+    std::vector<std::int64_t> cached;  // the block held by each slot, -1 none
   };
   // True when `ref` designates a record of `file`; a reference past the end
   // other than 0 is damage, warned of once per file.

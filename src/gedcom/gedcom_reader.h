@@ -87,11 +87,11 @@ class GedcomReader {
     GedcomNode node;
   };
   void Restart(std::uint64_t offset, int line);
-  int NextByte();                    // a byte of the file, -1 at the end
-  int NextChar();                    // a byte of the text as UTF-8, -1 at the end
-  bool ReadLine(std::string& text);  // false at the end
+  int NextByte();                         // a byte of the file, -1 at the end
+  int NextChar();                         // a byte of the text as UTF-8, -1 at the end
+  bool ReadLine(std::string& text);       // false at the end
   int ReadRestOfLine(std::string& text);  // the line end that ended it, -1 at the end
-  std::optional<Line> NextLine();    // the next non-empty line, parsed
+  std::optional<Line> NextLine();         // the next non-empty line, parsed
   [[noreturn]] void Fail(const std::string& why) const;
   // Removes the control characters of ASCII from a line read, counting them.
   void RemoveControls(std::string& text);

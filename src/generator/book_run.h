@@ -48,8 +48,9 @@ class BookRun {
 
   // `dir` holds KINDREX.INI, the lists and texts, and the run's working
   // folder. `confirmBackPages` answers "PRINT OTHER PAGES" (true = OK).
-  BookRun(std::filesystem::path dir, RunStatus& status,
-          std::function<bool()> confirmBackPages = [] { return true; });
+  BookRun(
+      std::filesystem::path dir, RunStatus& status,
+      std::function<bool()> confirmBackPages = [] { return true; });
   ~BookRun();
   BookRun(const BookRun&) = delete;
   BookRun& operator=(const BookRun&) = delete;

@@ -62,8 +62,8 @@ WorkRecord WorkFile::Read(std::uint32_t recordNumber) {
       std::fseek(file_, static_cast<long>(recordNumber - 1) * static_cast<long>(kWorkRecordLength),
                  SEEK_SET) != 0 ||
       std::fread(bytes, 1, sizeof bytes, file_) != sizeof bytes) {
-    throw KindrexError("Cannot read record " + std::to_string(recordNumber) +
-                       " of the work file " + path_.string() + ".");
+    throw KindrexError("Cannot read record " + std::to_string(recordNumber) + " of the work file " +
+                       path_.string() + ".");
   }
   WorkRecord record;
   record.rin = static_cast<Rin>(static_cast<unsigned char>(bytes[0]) |

@@ -15,15 +15,52 @@ struct Family {
 
 using namespace std::string_view_literals;
 const std::array<Family, 3> kFamilies = {{
-    {"Epson Compatible", "\x1b@"sv, ""sv, "\x1b" "E"sv, "\x1b" "F"sv, "\x1b" "4"sv, "\x1b" "5"sv,
-     "\x1b" "2"sv, "\x1b" "0"sv, "\x12\x1bP\x1b" "E"sv, "\x0f\x1bG"sv, "\x12\x1bP\x1b" "E"sv,
+    {"Epson Compatible", "\x1b@"sv, ""sv,
+     "\x1b"
+     "E"sv,
+     "\x1b"
+     "F"sv,
+     "\x1b"
+     "4"sv,
+     "\x1b"
+     "5"sv,
+     "\x1b"
+     "2"sv,
+     "\x1b"
+     "0"sv,
+     "\x12\x1bP\x1b"
+     "E"sv,
+     "\x0f\x1bG"sv,
+     "\x12\x1bP\x1b"
+     "E"sv,
      "\x12\x1bM\x1bG"sv, "\x0f\x1bG"sv},
-    {"IBM Compatible", "\x1b" "A\x0c\x1b" "2\x1b" "4\x18\x12"sv, ""sv, "\x1b" "E"sv, "\x1b" "F"sv,
-     ""sv, ""sv, "\x1b" "A\x0c\x1b" "2"sv, "\x1b" "0"sv, "\x1bI\x02"sv, "\x1b" "F\x02\x1b\x0f"sv,
-     "\x1bI\x02"sv, "\x1bI\x02\x1b:"sv, "\x1b" "F\x02\x1b\x0f"sv},
-    {"HP LaserJet Compatible", "\x1b" "E\x1b&l0O\x1b&l0&L"sv, "\x1b&s1C"sv, "\x1b(s3B"sv,
-     "\x1b(s0B"sv, "\x1b(s1S"sv, "\x1b(s0S"sv, "\x1b&l6D"sv, "\x1b&l8D"sv, "\x1b&k0S"sv,
-     "\x1b&k2S"sv, "\x1b&k0S"sv, "\x1b&k4S"sv, "\x1b&k2S"sv},
+    {"IBM Compatible",
+     "\x1b"
+     "A\x0c\x1b"
+     "2\x1b"
+     "4\x18\x12"sv,
+     ""sv,
+     "\x1b"
+     "E"sv,
+     "\x1b"
+     "F"sv,
+     ""sv, ""sv,
+     "\x1b"
+     "A\x0c\x1b"
+     "2"sv,
+     "\x1b"
+     "0"sv,
+     "\x1bI\x02"sv,
+     "\x1b"
+     "F\x02\x1b\x0f"sv,
+     "\x1bI\x02"sv, "\x1bI\x02\x1b:"sv,
+     "\x1b"
+     "F\x02\x1b\x0f"sv},
+    {"HP LaserJet Compatible",
+     "\x1b"
+     "E\x1b&l0O\x1b&l0&L"sv,
+     "\x1b&s1C"sv, "\x1b(s3B"sv, "\x1b(s0B"sv, "\x1b(s1S"sv, "\x1b(s0S"sv, "\x1b&l6D"sv,
+     "\x1b&l8D"sv, "\x1b&k0S"sv, "\x1b&k2S"sv, "\x1b&k0S"sv, "\x1b&k4S"sv, "\x1b&k2S"sv},
 }};
 
 void SetTypeSize(const PrinterCodes& codes, const std::string& size, std::string& typeCode,

@@ -36,9 +36,8 @@ ReportLocation ParseReportLocation(const std::string& value) {
   const size_t first = value.find(',');
   if (first == std::string::npos) return location;
   const size_t second = value.find(',', first + 1);
-  location.fileName = value.substr(first + 1, second == std::string::npos
-                                                  ? std::string::npos
-                                                  : second - first - 1);
+  location.fileName =
+      value.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   if (second != std::string::npos) location.port = value.substr(second + 1);
   return location;
 }
@@ -83,9 +82,14 @@ BookOptions BookOptions::Read(const Settings& settings) {
   options.capitalizeSurname = on("CapitalizeSurname=");
   options.abbreviateTitle = on("AbbreviateTitleField=");
   switch (settings.Number("Preposition=")) {
-    case 5: options.placePreposition = "in "; break;
-    case 6: options.placePreposition = "at "; break;
-    default: break;
+    case 5:
+      options.placePreposition = "in ";
+      break;
+    case 6:
+      options.placePreposition = "at ";
+      break;
+    default:
+      break;
   }
 
   options.includeRin = on("IncludeRINinBook=");

@@ -48,8 +48,8 @@ void Run(int rows, const fs::path& dir) {
   BookIndex index(status, [] { return 17; });
   index.CreateIndexStore(dir / "BookNdx.BDB");
 
-  static const char* kSurnames[] = {"Smith", "Jones", "Brown", "Taylor", "Wilson", "Davies",
-                                    "Evans", "Thomas", "Johnson", "Roberts"};
+  static const char* kSurnames[] = {"Smith",  "Jones", "Brown",  "Taylor",  "Wilson",
+                                    "Davies", "Evans", "Thomas", "Johnson", "Roberts"};
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < rows; ++i) {
     const std::string given = "Given" + std::to_string((i * 7919) % 5003);
@@ -69,14 +69,16 @@ void Run(int rows, const fs::path& dir) {
   const double print = Seconds(start);
   index.Close();
 
-  std::printf("%7d rows: insert %.2f s, %d look-ups %.2f s, print %.2f s (%zu bytes), "
-              "peak memory %ld KiB\n",
-              rows, insert, found, lookup, print, sink.bytes, PeakKilobytes());
+  std::printf(
+      "%7d rows: insert %.2f s, %d look-ups %.2f s, print %.2f s (%zu bytes), "
+      "peak memory %ld KiB\n",
+      rows, insert, found, lookup, print, sink.bytes, PeakKilobytes());
 }
 }  // namespace
 
 int main() {
-  const fs::path dir = fs::temp_directory_path() / ("kindrex-index-bench-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("kindrex-index-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   Run(50'000, dir);
   Run(200'000, dir);

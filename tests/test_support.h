@@ -21,8 +21,7 @@ namespace kindrex::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kindrex-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "kindrex-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }

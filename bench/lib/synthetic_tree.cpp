@@ -10,15 +10,18 @@
 namespace kindrex::bench {
 namespace {
 
-const char* kMale[] = {"John", "William", "James", "George", "Thomas", "Henry", "Charles",
-                       "Samuel", "Joseph", "Edward", "Robert", "Daniel", "Benjamin", "Josiah"};
-const char* kFemale[] = {"Mary", "Elizabeth", "Sarah", "Anna", "Margaret", "Martha", "Hannah",
-                         "Emily", "Lucy", "Abigail", "Ruth", "Lydia", "Clara", "Catherine"};
-const char* kSurnames[] = {"Ashworth", "Baker", "Cole", "Dunn", "Ellis", "Ferris", "Grant",
-                           "Hale", "Ives", "Jones", "Kent", "Lowell", "Marsh", "Noble",
-                           "Oakes", "Pierce", "Quinn", "Reed", "Stone", "Trask"};
-const char* kPlaces[] = {"Salem, Essex, Massachusetts, USA", "Boston, Suffolk, Massachusetts, USA",
-                         "Albany, Albany, New York, USA", "Wheeling, Ohio, West Virginia, USA",
+const char* kMale[] = {"John",   "William", "James",  "George", "Thomas", "Henry",    "Charles",
+                       "Samuel", "Joseph",  "Edward", "Robert", "Daniel", "Benjamin", "Josiah"};
+const char* kFemale[] = {"Mary",   "Elizabeth", "Sarah", "Anna",     "Margaret",
+                         "Martha", "Hannah",    "Emily", "Lucy",     "Abigail",
+                         "Ruth",   "Lydia",     "Clara", "Catherine"};
+const char* kSurnames[] = {"Ashworth", "Baker",  "Cole",  "Dunn", "Ellis",  "Ferris", "Grant",
+                           "Hale",     "Ives",   "Jones", "Kent", "Lowell", "Marsh",  "Noble",
+                           "Oakes",    "Pierce", "Quinn", "Reed", "Stone",  "Trask"};
+const char* kPlaces[] = {"Salem, Essex, Massachusetts, USA",
+                         "Boston, Suffolk, Massachusetts, USA",
+                         "Albany, Albany, New York, USA",
+                         "Wheeling, Ohio, West Virginia, USA",
                          "Portsmouth, Rockingham, New Hampshire, USA",
                          "Liverpool, Lancashire, England"};
 
@@ -189,8 +192,8 @@ void WriteGedcom(const Tree& tree, const std::filesystem::path& file) {
   }
   for (size_t i = 0; i < tree.families.size(); ++i) {
     const TreeFamily& f = tree.families[i];
-    out << "0 @F" << i + 1 << "@ FAM\n1 HUSB @I" << f.husband + 1 << "@\n1 WIFE @I"
-        << f.wife + 1 << "@\n";
+    out << "0 @F" << i + 1 << "@ FAM\n1 HUSB @I" << f.husband + 1 << "@\n1 WIFE @I" << f.wife + 1
+        << "@\n";
     for (int c : f.children) out << "1 CHIL @I" << c + 1 << "@\n";
     out << "1 MARR\n2 DATE " << f.year << "\n2 PLAC " << f.place << "\n";
     if (f.divorced) out << "1 DIV Y\n";

@@ -24,7 +24,7 @@ struct PersonListing {
   Rin rin = 0;
   std::string givenNames, surname;  // code page 437
   int birthYear = 0, deathYear = 0;
-  std::string xref;  // empty when unknown
+  std::string xref;     // empty when unknown
   std::string privacy;  // "living" or "private" for a person the book keeps private
   bool operator==(const PersonListing&) const = default;
 };

@@ -23,7 +23,7 @@ struct ChildEntry {
   ChildLinePerson child;
   // The child has notes, children in the first marriage, or a further marriage.
   bool Continues = false;
-  Mrin marriage = 0;  // the child's first marriage
+  Mrin marriage = 0;       // the child's first marriage
   ChildLinePerson spouse;  // empty when there is no spouse or the book leaves the spouse out
   bool spouseOmitted = false;
 };

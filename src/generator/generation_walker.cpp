@@ -6,8 +6,7 @@
 namespace kindrex {
 
 GenerationWalker::GenerationWalker(const BookOptions& options, const BookWords& words,
-                                   BookDocument& document, RunStatus& status,
-                                   EntryWriter& entries)
+                                   BookDocument& document, RunStatus& status, EntryWriter& entries)
     : options_(options), words_(words), document_(document), status_(status), entries_(entries) {}
 
 void GenerationWalker::PlanSections(const FamilyDatabase& database,

@@ -23,8 +23,7 @@ class GenerationWalker {
 
   // Finds the starting persons of the sections: `selected` alone, or, in
   // end-of-line mode, the ancestors in whom its lines end (kept in `dir`).
-  void PlanSections(const FamilyDatabase& database, const std::filesystem::path& dir,
-                    Rin selected);
+  void PlanSections(const FamilyDatabase& database, const std::filesystem::path& dir, Rin selected);
   const std::vector<EndOfLineRecord>& Sections() const { return sections_; }
 
   // The work file of a section, created empty at `path`.

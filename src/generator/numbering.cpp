@@ -7,16 +7,16 @@ namespace kindrex {
 
 const std::array<std::string_view, 50>& GenerationOrdinals() {
   static const std::array<std::string_view, 50> kWords = {
-      "FIRST",         "SECOND",        "THIRD",          "FOURTH",        "FIFTH",
-      "SIXTH",         "SEVENTH",       "EIGHTH",         "NINTH",         "TENTH",
-      "ELEVENTH",      "TWELFTH",       "THIRTEENTH",     "FOURTEENTH",    "FIFTEENTH",
-      "SIXTEENTH",     "SEVENTEENTH",   "EIGHTEENTH",     "NINETEENTH",    "TWENTIETH",
-      "TWENTY-FIRST",  "TWENTY-SECOND", "TWENTY-THIRD",   "TWENTY-FOURTH", "TWENTY-FIFTH",
-      "TWENTY-SIXTH",  "TWENTY-SEVENTH", "TWENTY-EIGHTH", "TWENTY-NINETH", "THIRTIETH",
-      "THIRTY-FIRST",  "THIRTY-SECOND", "THIRTY-THIRD",   "THIRTY-FOURTH", "THIRTY-FIFTH",
-      "THIRTY-SIXTH",  "THIRTY-SEVENTH", "THIRTY-EIGHTH", "THIRTY-NINETH", "FORTIETH",
-      "FORTY-FIRST",   "FORTY-SECOND",  "FORTY-THIRD",    "FORTY-FOURTH",  "FORTY-FIFTH",
-      "FORTY-SIXTH",   "FORTY-SEVENTH", "FORTY-EIGHTH",   "FORTY-NINETH",  "FIFTIETH"};
+      "FIRST",        "SECOND",         "THIRD",         "FOURTH",        "FIFTH",
+      "SIXTH",        "SEVENTH",        "EIGHTH",        "NINTH",         "TENTH",
+      "ELEVENTH",     "TWELFTH",        "THIRTEENTH",    "FOURTEENTH",    "FIFTEENTH",
+      "SIXTEENTH",    "SEVENTEENTH",    "EIGHTEENTH",    "NINETEENTH",    "TWENTIETH",
+      "TWENTY-FIRST", "TWENTY-SECOND",  "TWENTY-THIRD",  "TWENTY-FOURTH", "TWENTY-FIFTH",
+      "TWENTY-SIXTH", "TWENTY-SEVENTH", "TWENTY-EIGHTH", "TWENTY-NINETH", "THIRTIETH",
+      "THIRTY-FIRST", "THIRTY-SECOND",  "THIRTY-THIRD",  "THIRTY-FOURTH", "THIRTY-FIFTH",
+      "THIRTY-SIXTH", "THIRTY-SEVENTH", "THIRTY-EIGHTH", "THIRTY-NINETH", "FORTIETH",
+      "FORTY-FIRST",  "FORTY-SECOND",   "FORTY-THIRD",   "FORTY-FOURTH",  "FORTY-FIFTH",
+      "FORTY-SIXTH",  "FORTY-SEVENTH",  "FORTY-EIGHTH",  "FORTY-NINETH",  "FIFTIETH"};
   return kWords;
 }
 
@@ -27,10 +27,17 @@ std::string GenerationWord(int generation) {
   const char* suffix = "TH";
   if (lastTwo < 11 || lastTwo > 13) {
     switch (generation % 10) {
-      case 1: suffix = "ST"; break;
-      case 2: suffix = "ND"; break;
-      case 3: suffix = "RD"; break;
-      default: break;
+      case 1:
+        suffix = "ST";
+        break;
+      case 2:
+        suffix = "ND";
+        break;
+      case 3:
+        suffix = "RD";
+        break;
+      default:
+        break;
     }
   }
   return std::to_string(generation) + suffix;
@@ -53,9 +60,9 @@ struct Brackets {
   const char* close;
 };
 constexpr Brackets kMarriageBrackets[21] = {
-    {"", ""},   {"", ""},   {"(", ")"}, {"[", "]"}, {"{", "}"}, {"<", ">"}, {":", ":"},
+    {"", ""},   {"", ""},   {"(", ")"},  {"[", "]"},   {"{", "}"}, {"<", ">"}, {":", ":"},
     {"|", "|"}, {"`", "'"}, {"\\", "/"}, {"\"", "\""}, {"!", "!"}, {"#", "#"}, {"%", "%"},
-    {"&", "&"}, {"*", "*"}, {"^", "^"}, {"~", "~"}, {"$", "$"}, {"?", "?"}, {"@", "@"}};
+    {"&", "&"}, {"*", "*"}, {"^", "^"},  {"~", "~"},   {"$", "$"}, {"?", "?"}, {"@", "@"}};
 }  // namespace
 
 int CountDigits(std::string_view number) {
@@ -86,12 +93,11 @@ std::string MarkThirdGeneration(std::string_view number) {
 
 std::string RomanNumeral(int n) {
   static const char* kNumerals[50] = {
-      "i",     "ii",     "iii",     "iv",    "v",     "vi",     "vii",     "viii",  "ix",
-      "x",     "xi",     "xii",     "xiii",  "xiv",   "xv",     "xvi",     "xvii",  "xviii",
-      "xix",   "xx",     "xxi",     "xxii",  "xxiii", "xxiv",   "xxv",     "xxvi",  "xxvii",
-      "xxviii", "xxix",  "xxx",     "xxxi",  "xxxii", "xxxiii", "xxxiv",   "xxxv",  "xxxvi",
-      "xxxvii", "xxxviii", "xxxix", "xl",    "xli",   "xlii",   "xliii",   "xliv",  "xlv",
-      "xlvi",  "xlvii",  "xlviii",  "xlix",  "l"};
+      "i",    "ii",    "iii",    "iv",    "v",    "vi",    "vii",    "viii",    "ix",    "x",
+      "xi",   "xii",   "xiii",   "xiv",   "xv",   "xvi",   "xvii",   "xviii",   "xix",   "xx",
+      "xxi",  "xxii",  "xxiii",  "xxiv",  "xxv",  "xxvi",  "xxvii",  "xxviii",  "xxix",  "xxx",
+      "xxxi", "xxxii", "xxxiii", "xxxiv", "xxxv", "xxxvi", "xxxvii", "xxxviii", "xxxix", "xl",
+      "xli",  "xlii",  "xliii",  "xliv",  "xlv",  "xlvi",  "xlvii",  "xlviii",  "xlix",  "l"};
   const std::string numeral = n >= 1 && n <= 50 ? kNumerals[n - 1] : "";
   return std::string(9 - numeral.size(), ' ') + numeral;
 }

@@ -37,9 +37,12 @@ std::optional<BookFormat> FormatNamed(std::string_view name) {
 
 std::string_view FormatTitle(BookFormat format) {
   switch (format) {
-    case BookFormat::kPdf: return "PDF";
-    case BookFormat::kHtml: return "web page (HTML)";
-    case BookFormat::kText: break;
+    case BookFormat::kPdf:
+      return "PDF";
+    case BookFormat::kHtml:
+      return "web page (HTML)";
+    case BookFormat::kText:
+      break;
   }
   return "text";
 }
@@ -47,9 +50,12 @@ std::string_view FormatTitle(BookFormat format) {
 std::string FormatLine(bool printer, const std::filesystem::path& file) {
   if (printer) return "Prints the text book";
   switch (FormatOfFile(file)) {
-    case BookFormat::kPdf: return "Makes a PDF book";
-    case BookFormat::kHtml: return "Makes a web page (HTML)";
-    case BookFormat::kText: break;
+    case BookFormat::kPdf:
+      return "Makes a PDF book";
+    case BookFormat::kHtml:
+      return "Makes a web page (HTML)";
+    case BookFormat::kText:
+      break;
   }
   return "Text book; name .pdf or .html";
 }

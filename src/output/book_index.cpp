@@ -35,9 +35,10 @@ std::string Cut(std::string_view text, std::size_t width) {
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* text = sqlite3_column_text(statement, column);
-  return text == nullptr ? std::string()
-                         : std::string(reinterpret_cast<const char*>(text),
-                                       static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+  return text == nullptr
+             ? std::string()
+             : std::string(reinterpret_cast<const char*>(text),
+                           static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
 }  // namespace
@@ -54,8 +55,7 @@ BookIndex::~BookIndex() {
 
 void BookIndex::Fail(const std::string& doing) {
   const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-  throw KindrexError("Cannot " + doing + " the name index " + path_.string() + ": " + reason +
-                     ".");
+  throw KindrexError("Cannot " + doing + " the name index " + path_.string() + ": " + reason + ".");
 }
 
 void BookIndex::Exec(const char* sql) {
@@ -76,18 +76,19 @@ void BookIndex::CreateIndexStore(const std::filesystem::path& path) {
     Fail("set up");
   }
   // A scratch file of one section: no journal, no waiting for the disk.
-  Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-       "PRAGMA temp_store=FILE;");
+  Exec(
+      "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+      "PRAGMA temp_store=FILE;");
   // The two indexes are built in one pass when the rows are read back, which
   // is much quicker than keeping them up to date row by row; meanwhile the
   // persons already indexed are known from a set of RINs.
-  Exec("CREATE TABLE BookIndex(\"Order\" INTEGER, RecordNumber INTEGER, PageNumber INTEGER,"
-       " BookNumber TEXT, Surname TEXT COLLATE BOOKNAME, GivenName TEXT COLLATE BOOKNAME,"
-       " Title TEXT COLLATE BOOKNAME, BirthDate INTEGER, DeathDate INTEGER);"
-       "BEGIN;");
-  if (sqlite3_prepare_v2(db_,
-                         "INSERT INTO BookIndex VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)", -1,
-                         &insert_, nullptr) != SQLITE_OK) {
+  Exec(
+      "CREATE TABLE BookIndex(\"Order\" INTEGER, RecordNumber INTEGER, PageNumber INTEGER,"
+      " BookNumber TEXT, Surname TEXT COLLATE BOOKNAME, GivenName TEXT COLLATE BOOKNAME,"
+      " Title TEXT COLLATE BOOKNAME, BirthDate INTEGER, DeathDate INTEGER);"
+      "BEGIN;");
+  if (sqlite3_prepare_v2(db_, "INSERT INTO BookIndex VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+                         -1, &insert_, nullptr) != SQLITE_OK) {
     Fail("set up");
   }
   rowCount_ = 0;
@@ -134,8 +135,9 @@ bool BookIndex::IsIndexed(Rin rin) { return indexed_.test(rin); }
 
 void BookIndex::ForEachInNameOrder(const std::function<bool(const IndexEntry&)>& visit) {
   if (!indexesBuilt_) {
-    Exec("CREATE INDEX Person ON BookIndex(RecordNumber);"
-         "CREATE INDEX NameIndex ON BookIndex(Surname, GivenName, Title, \"Order\");");
+    Exec(
+        "CREATE INDEX Person ON BookIndex(RecordNumber);"
+        "CREATE INDEX NameIndex ON BookIndex(Surname, GivenName, Title, \"Order\");");
     indexesBuilt_ = true;
   }
   sqlite3_stmt* rows = nullptr;

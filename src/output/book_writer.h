@@ -33,7 +33,10 @@ class BookWriter {
 
   // The destination of the book, and (two-sided printing on a printer) the
   // file that holds the even pages. Neither is owned.
-  void SetBookOutput(ByteSink* book) { book_ = book; channel_ = book; }
+  void SetBookOutput(ByteSink* book) {
+    book_ = book;
+    channel_ = book;
+  }
   // Also sends the following text to the book output, as the title page and
   // the introduction of a section always go there.
   void SetBackPages(ByteSink* backPages, bool twoSided) {

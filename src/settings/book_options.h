@@ -75,7 +75,7 @@ struct BookOptions {
   bool numberCentred = false;  // the entry's number centred above it, not at its left
 
   // The walk and the pages.
-  bool endOfLine = false;  // one book per top ancestor of the starting person's line
+  bool endOfLine = false;   // one book per top ancestor of the starting person's line
   int generationLimit = 0;  // 0: every generation
   std::optional<long> firstPageNumber;
   bool pageBreakAfterEachGeneration = false;
@@ -115,8 +115,12 @@ struct BookOptions {
   bool tagsWithoutMark = false;
   std::vector<std::string> tags;  // the tags chosen, as the notes are searched for them
 
-  bool InternalNotes() const { return notes == NotesOption::kBoth || notes == NotesOption::kInternal; }
-  bool ExternalNotes() const { return notes == NotesOption::kBoth || notes == NotesOption::kExternal; }
+  bool InternalNotes() const {
+    return notes == NotesOption::kBoth || notes == NotesOption::kInternal;
+  }
+  bool ExternalNotes() const {
+    return notes == NotesOption::kBoth || notes == NotesOption::kExternal;
+  }
   // Notes as running prose: every tag left as it is, nothing set apart.
   bool PlainNotes() const {
     return tagSetting == TagSettingOption::kLeaveAll && !blankLineBetweenNotes &&

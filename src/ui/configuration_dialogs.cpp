@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/files.h"
+#include "database/private_list.h"
 #include "ui/dialogs.h"
 #include "ui/modal_boxes.h"
-#include "database/private_list.h"
-#include "common/files.h"
 #include "ui/model/configuration_models.h"
 #include "ui/model/privacy_model.h"
 #include "ui/widgets.h"

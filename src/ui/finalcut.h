@@ -3,6 +3,8 @@
 // <sys/wait.h> comes first, and FINAL CUT stays inside src/ui (never in the
 // presentation models or their tests).
 #pragma once
+// The order of these two includes is what this header is for.
+// clang-format off
 #include <sys/wait.h>
-
 #include <final/final.h>
+// clang-format on

@@ -23,7 +23,8 @@ std::vector<std::string> NumberFamily(Numbering& numbering, const std::string& p
   for (size_t m = 0; m < perMarriage.size(); ++m) {
     const std::string prefix = numbering.FormatParentNumber(marked, static_cast<int>(m) + 1);
     for (int k = 1; k <= perMarriage[m]; ++k) {
-      const Numbering::ChildNumbers numbers = numbering.ChildNumber(prefix, k, 100, listedBefore, "");
+      const Numbering::ChildNumbers numbers =
+          numbering.ChildNumber(prefix, k, 100, listedBefore, "");
       EXPECT_EQ(numbers.label, numbers.stored) << "Henry labels are the stored numbers";
       stored.push_back(numbers.stored);
     }
@@ -34,9 +35,8 @@ std::vector<std::string> NumberFamily(Numbering& numbering, const std::string& p
 
 TEST(RomanNumeralTest, RightAlignedInNineColumnsAndBlankOutsideOneToFifty) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {1, "        i"},  {3, "      iii"}, {4, "       iv"}, {9, "       ix"},
-      {38, "  xxxviii"},  {39, "    xxxix"}, {49, "     xlix"}, {50, "        l"},
-      {51, "         "}, {0, "         "},
+      {1, "        i"},  {3, "      iii"},  {4, "       iv"},  {9, "       ix"},  {38, "  xxxviii"},
+      {39, "    xxxix"}, {49, "     xlix"}, {50, "        l"}, {51, "         "}, {0, "         "},
   };
   for (const auto& [n, numeral] : cases) EXPECT_EQ(RomanNumeral(n), numeral) << n;
   // Every slot is exactly one numeral: no two neighbours share a text.
@@ -165,9 +165,8 @@ TEST(HenryNumberingTest, MormemMarksEachLaterMarriageWithItsBrackets) {
   // The bracket pair of every marriage from the 2nd to the 20th, then the
   // marriage number in braces with the last digit.
   const std::vector<std::string> prefixes = {
-      "12",     "1(2)", "1[2]", "1{2}", "1<2>", "1:2:", "1|2|", "1`2'", "1\\2/",  "1\"2\"",
-      "1!2!",   "1#2#", "1%2%", "1&2&", "1*2*", "1^2^", "1~2~", "1$2$", "1?2?",   "1@2@",
-      "1{21=2}"};
+      "12",   "1(2)", "1[2]", "1{2}", "1<2>", "1:2:", "1|2|", "1`2'", "1\\2/", "1\"2\"", "1!2!",
+      "1#2#", "1%2%", "1&2&", "1*2*", "1^2^", "1~2~", "1$2$", "1?2?", "1@2@",  "1{21=2}"};
   Numbering numbering(Kind::kHenryMormem, "1", false, '-');
   for (int m = 1; m <= 21; ++m) {
     EXPECT_EQ(numbering.FormatParentNumber("12", m), prefixes[m - 1]) << m;
@@ -195,11 +194,18 @@ TEST(HenryNumberingTest, SeparatorFollowsEveryThirdGeneration) {
 }
 
 TEST(HenryNumberingTest, ThirdGenerationMarkCountsDigitsOnly) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", "-"},          {"1", "1"},           {"12", "12"},          {"123", "123-"},
-      {"1(2)3", "1(2)3-"}, {"1(2)(3).1", "1(2)(3).1"}, {"111.111", "111.111-"},
-      {" 12", " 12"},     {" 123", " 123-"},   {"zzz", "zzz-"}};
-  for (const auto& [number, marked] : cases) EXPECT_EQ(MarkThirdGeneration(number), marked) << number;
+  const std::vector<std::pair<std::string, std::string>> cases = {{"", "-"},
+                                                                  {"1", "1"},
+                                                                  {"12", "12"},
+                                                                  {"123", "123-"},
+                                                                  {"1(2)3", "1(2)3-"},
+                                                                  {"1(2)(3).1", "1(2)(3).1"},
+                                                                  {"111.111", "111.111-"},
+                                                                  {" 12", " 12"},
+                                                                  {" 123", " 123-"},
+                                                                  {"zzz", "zzz-"}};
+  for (const auto& [number, marked] : cases)
+    EXPECT_EQ(MarkThirdGeneration(number), marked) << number;
 }
 
 TEST(RecordNumberingTest, RinAndIdNumbers) {

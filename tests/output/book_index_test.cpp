@@ -1,11 +1,11 @@
 // Tests of the name index: the store, the entry lines and the index pages.
 #include "output/book_index.h"
-#include "output/text_index.h"
 
 #include <gtest/gtest.h>
 
 #include "common/files.h"
 #include "data/embedded.h"
+#include "output/text_index.h"
 #include "test_support.h"
 
 namespace kindrex {
@@ -52,7 +52,8 @@ TEST(IndexEntryLineTest, TypesFillersAndYears) {
        "     <i>Ann</i> (1850-) " + Spaces(70 - 23 - 2 - 1) + " 1"},
       {"8", "0", "1", Entry("Ann", "", 0, 1921, "3", 1),
        "     <i>Ann</i> (-1921) " + Spaces(70 - 23 - 2 - 1) + " 1"},
-      {"8", "0", "1", Entry("Ann", "", 0, 0, "3", 1), "     <i>Ann</i> " + Spaces(70 - 15 - 3) + " 1"},
+      {"8", "0", "1", Entry("Ann", "", 0, 0, "3", 1),
+       "     <i>Ann</i> " + Spaces(70 - 15 - 3) + " 1"},
       // Too long for the column: no fillers under types 7 and 8; type 9 grows.
       {"7", "1", "0", Entry(std::string(60, 'g'), "", 0, 0, "123", 1),
        "     <i>" + std::string(60, 'g') + "</i>  123"},
@@ -63,9 +64,9 @@ TEST(IndexEntryLineTest, TypesFillersAndYears) {
            " 1"},
   };
   for (const Case& c : cases) {
-    const Settings s = SettingsWith(
-        {{"IndexType=", c.type}, {"Index-UseDotLeaders=", c.dots},
-         {"Index-IncludeBirthDeath=", c.years}});
+    const Settings s = SettingsWith({{"IndexType=", c.type},
+                                     {"Index-UseDotLeaders=", c.dots},
+                                     {"Index-IncludeBirthDeath=", c.years}});
     const std::string line = IndexEntryLine(c.entry, s, codes, 70);
     EXPECT_EQ(line, c.expected) << c.type << " " << c.entry.GivenName;
     if (c.entry.GivenName.size() < 60) {
@@ -91,8 +92,8 @@ class IndexPages {
     writer_.SetBookOutput(&sink_);
     index_.CreateIndexStore(dir_.path() / "BookNdx.BDB");
   }
-  void Add(Rin rin, const std::string& number, const std::string& surname,
-           const std::string& given, int page = 1) {
+  void Add(Rin rin, const std::string& number, const std::string& surname, const std::string& given,
+           int page = 1) {
     page_ = page;
     index_.AddIndexEntry(rin, number, surname, given, "", 0, 0);
   }
@@ -115,14 +116,17 @@ class IndexPages {
 };
 
 TEST(BookIndexTest, NameOrderGroupsSurnamesWithoutRegardToCase) {
-  IndexPages pages({{"TopBlankLines=", "0"}, {"LeftMargin=", "0"}, {"RightMargin=", "0"},
-                    {"IndexType=", "7"}, {"Index-UseSurnameSearchCharacter=", "1,:"}},
+  IndexPages pages({{"TopBlankLines=", "0"},
+                    {"LeftMargin=", "0"},
+                    {"RightMargin=", "0"},
+                    {"IndexType=", "7"},
+                    {"Index-UseSurnameSearchCharacter=", "1,:"}},
                    false);
   pages.Add(5, "5", "Smith", "John");
   pages.Add(7, "7", "SMITH", "Anna");
-  pages.Add(5, "2=W1", "Smith", "John");   // John mentioned again...
-  pages.Add(9, "9", "", "Carl");            // no surname
-  pages.Add(5, "1=F", "Smith", "John");    // ...and a third time
+  pages.Add(5, "2=W1", "Smith", "John");  // John mentioned again...
+  pages.Add(9, "9", "", "Carl");          // no surname
+  pages.Add(5, "1=F", "Smith", "John");   // ...and a third time
   pages.Add(3, "3", "adams", "");
   EXPECT_TRUE(pages.index().IsIndexed(5));
   EXPECT_FALSE(pages.index().IsIndexed(6));
@@ -134,7 +138,7 @@ TEST(BookIndexTest, NameOrderGroupsSurnamesWithoutRegardToCase) {
   };
   const std::string printed = pages.Print();
   const std::string body = printed.substr(printed.find("\r\n\r\n") + 4);
-  EXPECT_EQ(body, "<b>_______</b>\r\n" + line("Carl", "9") +    //
+  EXPECT_EQ(body, "<b>_______</b>\r\n" + line("Carl", "9") +      //
                       "<b>ADAMS</b>:\r\n" + line("_____", "3") +  //
                       "<b>SMITH</b>:\r\n" + line("Anna", "7") +   //
                       line("John", "5") + line("John", "2=W1") + line("John", "1=F") + "\f");
@@ -142,8 +146,11 @@ TEST(BookIndexTest, NameOrderGroupsSurnamesWithoutRegardToCase) {
 
 TEST(BookIndexTest, TwoColumnsFillFullPagesThenShareTheLastOne) {
   // R = 10 - 2 - 4 = 4 rows a page; eleven lines: one heading and ten entries.
-  IndexPages pages({{"PageSize=", "10"}, {"TopBlankLines=", "2"}, {"BottomBlankLines=", "4"},
-                    {"IndexColumns=", "2"}, {"IndexType=", "7"}},
+  IndexPages pages({{"PageSize=", "10"},
+                    {"TopBlankLines=", "2"},
+                    {"BottomBlankLines=", "4"},
+                    {"IndexColumns=", "2"},
+                    {"IndexType=", "7"}},
                    false);
   // Given names P0 to P9 sort as the numbers do.
   for (int i = 1; i <= 10; ++i) {

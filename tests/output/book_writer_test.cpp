@@ -48,12 +48,12 @@ TEST(AppendTextTest, MissingTextGivesBlanksOrTheAlternativeOrNothing) {
       {5, "", "     , _____!"},   // prefix, five underscores, suffix
       {0, "alt", "     [alt]"},   // altText alone, between the codes
       {-3, "alt", "     [alt]"},  // a negative count counts as 0
-      {0, "", ""},              // nothing at all
+      {0, "", ""},                // nothing at all
   };
   for (const Case& c : cases) {
     Page page({});
-    page.writer().AppendText(", ", "", "!", c.blankCount, c.altText,
-                             c.altText.empty() ? "" : "[", c.altText.empty() ? "" : "]");
+    page.writer().AppendText(", ", "", "!", c.blankCount, c.altText, c.altText.empty() ? "" : "[",
+                             c.altText.empty() ? "" : "]");
     EXPECT_EQ(page.bytes(), c.expected) << c.blankCount << c.altText;
   }
   Page page({});
@@ -65,7 +65,7 @@ TEST(AppendTextTest, MissingTextGivesBlanksOrTheAlternativeOrNothing) {
 TEST(PrintBookLineTest, WrapsAtTheLastSpaceThatFits) {
   struct Case {
     const char* name;
-    int startColumn;       // text written first, so that the line is under way
+    int startColumn;  // text written first, so that the line is under way
     std::string fragment;
     std::string expected;  // what follows the first text
   };
@@ -79,7 +79,8 @@ TEST(PrintBookLineTest, WrapsAtTheLastSpaceThatFits) {
       {"comma carried back", 74, ",word", ",\r\n" + Spaces(5) + "word"},
       {"semicolon after break", 70, "abc ;def", "abc;\r\n" + Spaces(5) + "def"},
       {"fits exactly", 70, "abcde", "abcde"},
-      {"breaks at last space", 60, "aaaa bbbb cccc dddd", "aaaa bbbb cccc\r\n" + Spaces(5) + "dddd"},
+      {"breaks at last space", 60, "aaaa bbbb cccc dddd",
+       "aaaa bbbb cccc\r\n" + Spaces(5) + "dddd"},
       {"word moves whole", 70, "abcdefgh", "\r\n" + Spaces(5) + "abcdefgh"},
   };
   for (const Case& c : cases) {
@@ -182,7 +183,9 @@ TEST(PageTest, HeaderLineWithMarginsAndPageNumberSides) {
   EXPECT_EQ(page.bytes(), top + "<n><6><b>" + Spaces(5) + odd + "</b>\r\n\r\n\f" + top +
                               "<n><6><b>" + Spaces(5) + even + "</b>\r\n\r\n" + Spaces(5));
 
-  Page wide({{"LeftMargin=", "0"}, {"RightMargin=", "0"}, {"TopBlankLines=", "0"},
+  Page wide({{"LeftMargin=", "0"},
+             {"RightMargin=", "0"},
+             {"TopBlankLines=", "0"},
              {"IndexHeader=", "INDEX"}});
   wide.writer().NewPage(1);
   std::string line(80, ' ');
@@ -203,8 +206,12 @@ TEST(PageTest, TooLongHeaderIsShortenedToFit) {
 }
 
 TEST(PageTest, FooterStandsInTheSamePlaceOnFullAndEarlyEndedPages) {
-  Page page({{"Footer=", "1,Foot"}, {"BottomBlankLines=", "5"}, {"PageSize=", "60"},
-             {"TopBlankLines=", "0"}, {"LeftMargin=", "0"}, {"RightMargin=", "0"}});
+  Page page({{"Footer=", "1,Foot"},
+             {"BottomBlankLines=", "5"},
+             {"PageSize=", "60"},
+             {"TopBlankLines=", "0"},
+             {"LeftMargin=", "0"},
+             {"RightMargin=", "0"}});
   BookWriter& w = page.writer();
   w.NewPage(0);
   // LAST is 60 - 5 - 2 = 53: the header line, its empty line and 51 body lines.
@@ -219,7 +226,8 @@ TEST(PageTest, FooterStandsInTheSamePlaceOnFullAndEarlyEndedPages) {
   const std::string first = bytes.substr(0, split), second = bytes.substr(split + 1);
   auto footerLine = [](const std::string& p) {
     const size_t at = p.find("<b>" + Spaces(38) + "Foot</b>");
-    return at == std::string::npos ? -1 : static_cast<int>(std::count(p.begin(), p.begin() + at, '\n'));
+    return at == std::string::npos ? -1
+                                   : static_cast<int>(std::count(p.begin(), p.begin() + at, '\n'));
   };
   EXPECT_EQ(footerLine(first), 53);
   EXPECT_EQ(footerLine(second), 53);
@@ -233,12 +241,12 @@ TEST(PageTest, PageSettingsWithoutRoomAreRefused) {
     bool refused;
   };
   const std::vector<Case> cases = {
-      {"60", "5", "0,", false}, {"7", "5", "0,", false}, {"6", "5", "0,", true},
+      {"60", "5", "0,", false}, {"7", "5", "0,", false},  {"6", "5", "0,", true},
       {"2", "0", "0,", true},   {"10", "5", "1,F", true}, {"abc", "0", "0,", true},
   };
   for (const Case& c : cases) {
-    const Settings s = SettingsWith({{"PageSize=", c.pageSize}, {"TopBlankLines=", c.top},
-                                     {"Footer=", c.footer}});
+    const Settings s =
+        SettingsWith({{"PageSize=", c.pageSize}, {"TopBlankLines=", c.top}, {"Footer=", c.footer}});
     if (c.refused) {
       EXPECT_THROW(ValidatePageSettings(s), KindrexError) << c.pageSize << "/" << c.top;
     } else {
@@ -284,8 +292,11 @@ TEST(PageTest, PageSettingsOutsideTheirRangesAreRefused) {
 }
 
 TEST(PageTest, LineEndAtTheLastBodyLineWritesFooterAndHeaderBeforeTheMargin) {
-  Page page({{"PageSize=", "5"}, {"TopBlankLines=", "0"}, {"BottomBlankLines=", "0"},
-             {"LeftMargin=", "2"}, {"RightMargin=", "68"}});
+  Page page({{"PageSize=", "5"},
+             {"TopBlankLines=", "0"},
+             {"BottomBlankLines=", "0"},
+             {"LeftMargin=", "2"},
+             {"RightMargin=", "68"}});
   BookWriter& w = page.writer();
   w.NewPage(0);
   // The right limit is 12. After the header's two lines the text ends lines

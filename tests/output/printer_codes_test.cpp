@@ -20,31 +20,40 @@ Settings PrinterSettings(const std::string& printer, const std::string& adult,
 }
 
 TEST(PrinterCodesTest, FamiliesTypeSizesAndWidths) {
-  const PrinterCodes hp =
-      BuildPrinterCodes(PrinterSettings("HP LaserJet Compatible", "Courier 12cpi",
-                                        "Courier 17cpi", "0"),
-                        false);
+  const PrinterCodes hp = BuildPrinterCodes(
+      PrinterSettings("HP LaserJet Compatible", "Courier 12cpi", "Courier 17cpi", "0"), false);
   EXPECT_EQ(hp.ChildTypeCode, "\x1b&k2S\x1b&l8D");
   EXPECT_EQ(hp.ChildLineWidth, 132);
   EXPECT_EQ(hp.AdultTypeCode, "\x1b&k4S\x1b&l8D");
   EXPECT_EQ(hp.AdultLineWidth, 96);
-  EXPECT_EQ(hp.PrinterInit, "\x1b" "E\x1b&l0O\x1b&l0&L");
+  EXPECT_EQ(hp.PrinterInit,
+            "\x1b"
+            "E\x1b&l0O\x1b&l0&L");
   EXPECT_EQ(hp.PrinterSetup2, "\x1b&s1C");
 
-  const PrinterCodes ibm =
-      BuildPrinterCodes(PrinterSettings("IBM Compatible", "Courier 10cpi", "Courier 10cpi", "0"),
-                        false);
+  const PrinterCodes ibm = BuildPrinterCodes(
+      PrinterSettings("IBM Compatible", "Courier 10cpi", "Courier 10cpi", "0"), false);
   EXPECT_EQ(ibm.ItalicOn, "");
   EXPECT_EQ(ibm.ItalicOff, "");
-  EXPECT_EQ(ibm.BoldOn, "\x1b" "E");
-  EXPECT_EQ(ibm.PrinterInit, std::string("\x1b" "A\x0c\x1b" "2\x1b" "4\x18\x12"));
-  EXPECT_EQ(ibm.AdultTypeCode, std::string("\x1bI\x02\x1b" "A\x0c\x1b" "2"));
+  EXPECT_EQ(ibm.BoldOn,
+            "\x1b"
+            "E");
+  EXPECT_EQ(ibm.PrinterInit, std::string("\x1b"
+                                         "A\x0c\x1b"
+                                         "2\x1b"
+                                         "4\x18\x12"));
+  EXPECT_EQ(ibm.AdultTypeCode, std::string("\x1bI\x02\x1b"
+                                           "A\x0c\x1b"
+                                           "2"));
 
-  const PrinterCodes epson =
-      BuildPrinterCodes(PrinterSettings("Epson Compatible", "Courier 10cpi", "Courier 12cpi", "0"),
-                        false);
-  EXPECT_EQ(epson.NormalPitch, "\x12\x1bP\x1b" "E");
-  EXPECT_EQ(epson.ChildTypeCode, "\x12\x1bM\x1bG\x1b" "0");
+  const PrinterCodes epson = BuildPrinterCodes(
+      PrinterSettings("Epson Compatible", "Courier 10cpi", "Courier 12cpi", "0"), false);
+  EXPECT_EQ(epson.NormalPitch,
+            "\x12\x1bP\x1b"
+            "E");
+  EXPECT_EQ(epson.ChildTypeCode,
+            "\x12\x1bM\x1bG\x1b"
+            "0");
   EXPECT_EQ(epson.ChildLineWidth, 96);
 
   // An unknown family has no codes; an unknown type size gets 80 columns.

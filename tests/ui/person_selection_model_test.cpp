@@ -129,7 +129,8 @@ TEST_F(PersonSelectionModelTest, ListAndDisplayMarkThePersonsTheBookKeepsPrivate
   ASSERT_TRUE(model.Load(dir()));
   std::vector<std::string> marks;
   for (const PersonListing& person : model.SearchByName("")) marks.push_back(person.privacy);
-  EXPECT_EQ(marks, (std::vector<std::string>{"living", "living", "living", "private", "living", ""}));
+  EXPECT_EQ(marks,
+            (std::vector<std::string>{"living", "living", "living", "private", "living", ""}));
   EXPECT_EQ(model.DisplayOf(3).privacy, "living");
   EXPECT_EQ(model.DisplayOf(6).privacy, "");
   EXPECT_EQ(ListingLine(model.SearchByName("tom")[0]), "    4  Tom Brown  (private)");

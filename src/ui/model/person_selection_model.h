@@ -4,8 +4,8 @@
 // [PersonSelection], and the saving of that section before a book run.
 #pragma once
 #include <array>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

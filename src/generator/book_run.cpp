@@ -7,6 +7,8 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "database/imported_from.h"
+#include "database/person_finder.h"
 #include "document/control_free_document.h"
 #include "generator/protected_files.h"
 
@@ -118,6 +120,7 @@ void BookRun::SetUp() {
                                            YearOf(CurrentTime()), PrivateList::Load(dataFolder_));
   words_->UsePrivacy(privacy_.get());
   ageAtDeath_ = privacy.ageAtDeath;
+  WarnOfUnmarkedFamilyItems();
 
   OpenBookOutput();
   std::vector<std::string_view> workingFiles(std::begin(kSectionFileNames),
@@ -312,6 +315,21 @@ std::string BookRun::OutcomeText(Result result) const {
   }
   if (printer_ || streamed_) return "Stopped: the pages written so far went to " + destination_;
   return "Stopped: the pages written so far are in " + destination_;
+}
+
+void BookRun::WarnOfUnmarkedFamilyItems() {
+  // An import marks the items a family gives both partners' notes with their
+  // marriage, so that a private marriage keeps them; an import by an earlier
+  // version (a cross-reference list, but no record of its GEDCOM file) did
+  // not, and its private marriages' notes would show in the other entry.
+  if (privacy_->Mode() == LivingMode::kAll || !FindFileNoCase(dataFolder_, kXrefFile) ||
+      FindFileNoCase(dataFolder_, kImportedFromFile)) {
+    return;
+  }
+  status_.Warn("The family database in " + dataFolder_.string() +
+               " was imported by an earlier version of Kindrex, which did not mark the notes a "
+               "family gives both partners: the note or exact date of a private marriage may "
+               "show in the other partner's entry. Import the GEDCOM file again.");
 }
 
 void BookRun::PassOnDatabaseWarnings() {

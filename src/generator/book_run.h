@@ -95,6 +95,9 @@ class BookRun {
   void WriteIntroductoryText();
   void CloseBookOutput();
   // Tells the status of the damage found in the database since the last call.
+  // Warns when the book keeps the living private but the database comes from
+  // an import whose family notes are not marked with their marriage.
+  void WarnOfUnmarkedFamilyItems();
   void PassOnDatabaseWarnings();
   std::filesystem::path InDir(std::string_view name) const;
   std::filesystem::path InWorkingFolder(std::string_view name) const;

@@ -120,6 +120,44 @@ std::string Book(const std::string& mode, const std::string& file = "Printout.Rp
                     {{"Title=", "SMITH"}, {"IncludeRINinBook=", "1"}, {"IndexType=", "7"}});
 }
 
+// The warnings of a run, in order.
+struct KeptWarnings : SilentStatus {
+  std::vector<std::string> warnings;
+  void Warn(std::string_view message) override { warnings.emplace_back(message); }
+};
+
+// A database from an import that did not yet mark a family's notes with its
+// marriage (XrefRin.Txt without ImportedFrom.Txt beside it) may show a
+// private marriage's note: a book that keeps the living private says so.
+TEST(LivingBookTest, ADatabaseImportedByAnEarlierVersionIsWarnedOf) {
+  struct Row {
+    const char* mode;
+    bool recordOfTheGedcomFile;
+    bool warned;
+  };
+  for (const Row& row : {Row{"names", false, true}, Row{"omit", false, true},
+                         Row{"all", false, false}, Row{"names", true, false}}) {
+    SCOPED_TRACE(std::string(row.mode) + (row.recordOfTheGedcomFile ? ", recorded" : ""));
+    ReferenceYear2026 year;
+    testing::CompactBook book;
+    AddFamily(book.db);
+    book.Set("LivingPersons=", row.mode);
+    book.Report();
+    testing::WriteBytes(book.Folder() / "family" / "XrefRin.Txt", "@I1@\t1\n");
+    if (row.recordOfTheGedcomFile) {
+      testing::WriteBytes(book.Folder() / "family" / "ImportedFrom.Txt", "/home/ann/tree.ged\n");
+    }
+    KeptWarnings status;
+    BookRun run(book.Folder(), status);
+    EXPECT_EQ(run.GenerateBook(), BookRun::Result::kFinished);
+    ASSERT_EQ(status.warnings.size(), row.warned ? 1u : 0u);
+    if (row.warned) {
+      EXPECT_NE(status.warnings[0].find("was imported by an earlier version"), std::string::npos);
+      EXPECT_TRUE(status.warnings[0].ends_with("Import the GEDCOM file again."));
+    }
+  }
+}
+
 TEST(LivingBookTest, AllShowsEveryoneInFull) {
   const std::string expected =
       TitlePage("") + kPageOne + kFirstGeneration + kJohn +

@@ -82,20 +82,23 @@ int RunDemo(const fs::path& dir) {
   const bool freshSettings = std::find(result.written.begin(), result.written.end(),
                                        std::string(kSettingsFileName)) != result.written.end();
   if (freshSettings) {
+    // The demo's own choices, over the defaults.
+    static constexpr std::pair<std::string_view, std::string_view> kDemoSettings[] = {
+        {"CapitalizeSurname=", "1"},
+        {"AbbreviateTitleField=", "1"},
+        {"AbbreviateThird&FourthFields=", "1"},
+        {"Preposition=", "5"},
+        {"Index-IncludeBirthDeath=", "1"},
+        {"Index-UseDotLeaders=", "1"},
+        {"IndexType=", "9"},
+        {"Notes=", "4"},
+        {"Title=", "The Descendants of Captain Josiah Ashworth of Marblehead"},
+        {"Header=", "1,The Ashworth Family"},
+        {"IndexHeader=", "Index of Names"},
+        {"RecordNumber=", "1"},
+        {"IncludeIntroductory=", "1"}};
     UpdateSettingsFile(dir, [](std::string text) {
-      SetSettingValue(text, "CapitalizeSurname=", "1");
-      SetSettingValue(text, "AbbreviateTitleField=", "1");
-      SetSettingValue(text, "AbbreviateThird&FourthFields=", "1");
-      SetSettingValue(text, "Preposition=", "5");
-      SetSettingValue(text, "Index-IncludeBirthDeath=", "1");
-      SetSettingValue(text, "Index-UseDotLeaders=", "1");
-      SetSettingValue(text, "IndexType=", "9");
-      SetSettingValue(text, "Notes=", "4");
-      SetSettingValue(text, "Title=", "The Descendants of Captain Josiah Ashworth of Marblehead");
-      SetSettingValue(text, "Header=", "1,The Ashworth Family");
-      SetSettingValue(text, "IndexHeader=", "Index of Names");
-      SetSettingValue(text, "RecordNumber=", "1");
-      SetSettingValue(text, "IncludeIntroductory=", "1");
+      for (const auto& [key, value] : kDemoSettings) SetSettingValue(text, key, value);
       return text;
     });
   }
